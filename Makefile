@@ -1,0 +1,45 @@
+# Entry points for people and CI. Everything else is plain CMake.
+#   make run    set up, build and start the utility in the sandbox
+#   make test   set up, build and run every test
+# Options: SANDBOX=0 (run against the real system), CMAKE_ARGS=... (extra
+# configure arguments, e.g. -DCORVANTIS_EDITION=Dymo), PRESET=sanitize.
+
+PRESET ?= default
+SANDBOX ?= 1
+CMAKE_ARGS ?=
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+BIN := $(BUILD_DIR)/bundle/bin
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] || [ -n "$(CMAKE_ARGS)" ]; then \
+	  cmake --preset $(PRESET) $(CMAKE_ARGS); fi
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != "offscreen" ]; then \
+	  echo "No display found. Run the utility in a virtual display instead:"; \
+	  echo "    xvfb-run -a make run"; \
+	  exit 1; fi
+ifeq ($(SANDBOX),0)
+	$(BIN)/corvantis-utility
+else
+	$(BIN)/cv-dev sandbox -- $(BIN)/corvantis-utility
+endif
+
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD_DIR)

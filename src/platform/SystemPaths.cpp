@@ -1,0 +1,193 @@
+#include "platform/SystemPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace cv {
+
+namespace {
+
+// The platform table: every fact that differs between Linux and macOS.
+struct PlatformTable {
+    const char* cupsBackendFolder;
+    const char* adminGroup;
+    const char* rootGroup;
+    const char* binFolder;   // chmod, mkdir, rm, cp, sh
+    const char* chown;
+    const char* sudo;
+    const char* systemctl;
+    const char* cupsBin;     // lp, lpr, lpq, lpstat, lprm, lpoptions, cupstestppd
+    const char* cupsSbin;    // lpadmin, cupsenable, cupsdisable, cupsreject
+};
+
+#if defined(Q_OS_MACOS)
+constexpr PlatformTable kPlatform{"/usr/libexec/cups/backend/", "admin", "wheel", "/bin/", "/usr/sbin/chown",
+                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/"};
+#else
+constexpr PlatformTable kPlatform{"/usr/lib/cups/backend/", "lpadmin", "root", "/bin/", "/bin/chown",
+                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/"};
+#endif
+
+// The designed layout, relative to the root.
+constexpr const char* kDriverFolder = "/Library/Printers/Corvantis/";
+constexpr const char* kSupportFolder = "/Library/Application Support/Corvantis/";
+constexpr const char* kInternetPlugin = "/Library/Internet Plug-Ins/CorvantisUPSPlugIn.plugin";
+
+std::unique_ptr<SystemPaths>& holder()
+{
+    static std::unique_ptr<SystemPaths> p;
+    return p;
+}
+
+QString withSlash(QString s)
+{
+    if (!s.endsWith(QLatin1Char('/')))
+        s += QLatin1Char('/');
+    return s;
+}
+
+} // namespace
+
+const SystemPaths& SystemPaths::instance()
+{
+    auto& p = holder();
+    if (!p)
+        p = std::make_unique<SystemPaths>();
+    return *p;
+}
+
+void SystemPaths::reload()
+{
+    holder() = std::make_unique<SystemPaths>();
+}
+
+SystemPaths::SystemPaths()
+{
+    QString root = qEnvironmentVariable("CORVANTIS_ROOT");
+    if (root.isEmpty())
+        root = QStringLiteral("/");
+    root = QDir::cleanPath(QDir(root).absolutePath());
+    m_root = root;
+
+    const QString backend = qEnvironmentVariable("CORVANTIS_CUPS_BACKEND_DIR");
+    m_backendFolder = backend.isEmpty() ? QString::fromLatin1(kPlatform.cupsBackendFolder)
+                                        : withSlash(QDir(backend).absolutePath());
+
+    QString res = qEnvironmentVariable("CORVANTIS_RESOURCES");
+    if (res.isEmpty()) {
+        const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                            : QDir::currentPath();
+        res = QDir::cleanPath(exeDir + QStringLiteral("/../Resources"));
+    }
+    m_resources = withSlash(QDir(res).absolutePath());
+
+    const QString sudo = qEnvironmentVariable("CORVANTIS_SUDO");
+    m_sudo = sudo.isEmpty() ? QString::fromLatin1(kPlatform.sudo) : sudo;
+}
+
+QString SystemPaths::underRoot(const QString& absolute) const
+{
+    if (m_root == QLatin1String("/"))
+        return absolute;
+    return m_root + absolute;
+}
+
+QString SystemPaths::driverFolder() const { return underRoot(QString::fromLatin1(kDriverFolder)); }
+QString SystemPaths::driverBackendFolder() const { return driverFolder() + QStringLiteral("Backend/"); }
+QString SystemPaths::filtersFolder() const { return driverFolder() + QStringLiteral("Filters/"); }
+QString SystemPaths::frameworksFolder() const { return driverFolder() + QStringLiteral("Frameworks/"); }
+QString SystemPaths::iconsFolder() const { return driverFolder() + QStringLiteral("Icons/"); }
+QString SystemPaths::ppdFolder() const { return driverFolder() + QStringLiteral("PPDS/"); }
+QString SystemPaths::utilityFolder() const { return driverFolder() + QStringLiteral("Utility/"); }
+QString SystemPaths::pdeBundle() const { return driverFolder() + QStringLiteral("CorvantisPDE.bundle"); }
+QString SystemPaths::supportFolder() const { return underRoot(QString::fromLatin1(kSupportFolder)); }
+QString SystemPaths::debugFolder() const { return supportFolder() + QStringLiteral("Debug/"); }
+QString SystemPaths::helpersFolder() const { return supportFolder() + QStringLiteral("Helpers/"); }
+QString SystemPaths::helperApp() const { return helpersFolder() + QStringLiteral("CvLibHelper.app"); }
+QString SystemPaths::internetPlugin() const { return underRoot(QString::fromLatin1(kInternetPlugin)); }
+
+QString SystemPaths::cupsBackendFolder() const { return m_backendFolder; }
+QString SystemPaths::cupsBackend(const QString& name) const { return m_backendFolder + name; }
+
+QString SystemPaths::resourcesFolder() const { return m_resources; }
+QString SystemPaths::resource(const QString& name) const { return m_resources + name; }
+
+QString SystemPaths::launchAgentFolder() const
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return withSlash(config) + QStringLiteral("systemd/user/");
+}
+
+QString SystemPaths::tool(Tool t) const
+{
+    const QString bin = QString::fromLatin1(kPlatform.binFolder);
+    const QString cupsBin = QString::fromLatin1(kPlatform.cupsBin);
+    const QString cupsSbin = QString::fromLatin1(kPlatform.cupsSbin);
+    switch (t) {
+    case Tool::Sh: return bin + QStringLiteral("sh");
+    case Tool::Chmod: return bin + QStringLiteral("chmod");
+    case Tool::Chown: return QString::fromLatin1(kPlatform.chown);
+    case Tool::Mkdir: return bin + QStringLiteral("mkdir");
+    case Tool::Rm: return bin + QStringLiteral("rm");
+    case Tool::Cp: return bin + QStringLiteral("cp");
+    case Tool::Sudo: return m_sudo;
+    case Tool::Systemctl: return QString::fromLatin1(kPlatform.systemctl);
+    case Tool::Lpadmin: return cupsSbin + QStringLiteral("lpadmin");
+    case Tool::Lpoptions: return cupsBin + QStringLiteral("lpoptions");
+    case Tool::Lpr: return cupsBin + QStringLiteral("lpr");
+    case Tool::Lprm: return cupsBin + QStringLiteral("lprm");
+    case Tool::Lpq: return cupsBin + QStringLiteral("lpq");
+    case Tool::Lpstat: return cupsBin + QStringLiteral("lpstat");
+    case Tool::Cupsreject: return cupsSbin + QStringLiteral("cupsreject");
+    case Tool::Cupsenable: return cupsSbin + QStringLiteral("cupsenable");
+    case Tool::Cupsdisable: return cupsSbin + QStringLiteral("cupsdisable");
+    case Tool::Cupstestppd: return cupsBin + QStringLiteral("cupstestppd");
+    }
+    return {};
+}
+
+QString SystemPaths::adminGroup() const { return QString::fromLatin1(kPlatform.adminGroup); }
+QString SystemPaths::rootGroup() const { return QString::fromLatin1(kPlatform.rootGroup); }
+
+QList<QPair<QString, QString>> SystemPaths::all() const
+{
+    QList<QPair<QString, QString>> out{
+        {QStringLiteral("root"), root()},
+        {QStringLiteral("driverFolder"), driverFolder()},
+        {QStringLiteral("driverBackendFolder"), driverBackendFolder()},
+        {QStringLiteral("filtersFolder"), filtersFolder()},
+        {QStringLiteral("frameworksFolder"), frameworksFolder()},
+        {QStringLiteral("iconsFolder"), iconsFolder()},
+        {QStringLiteral("ppdFolder"), ppdFolder()},
+        {QStringLiteral("utilityFolder"), utilityFolder()},
+        {QStringLiteral("pdeBundle"), pdeBundle()},
+        {QStringLiteral("supportFolder"), supportFolder()},
+        {QStringLiteral("debugFolder"), debugFolder()},
+        {QStringLiteral("helpersFolder"), helpersFolder()},
+        {QStringLiteral("helperApp"), helperApp()},
+        {QStringLiteral("internetPlugin"), internetPlugin()},
+        {QStringLiteral("cupsBackendFolder"), cupsBackendFolder()},
+        {QStringLiteral("resourcesFolder"), resourcesFolder()},
+        {QStringLiteral("launchAgentFolder"), launchAgentFolder()},
+        {QStringLiteral("adminGroup"), adminGroup()},
+        {QStringLiteral("rootGroup"), rootGroup()},
+    };
+    const QList<QPair<const char*, Tool>> tools{
+        {"sh", Tool::Sh}, {"chmod", Tool::Chmod}, {"chown", Tool::Chown}, {"mkdir", Tool::Mkdir},
+        {"rm", Tool::Rm}, {"cp", Tool::Cp}, {"sudo", Tool::Sudo}, {"systemctl", Tool::Systemctl},
+        {"lpadmin", Tool::Lpadmin}, {"lpoptions", Tool::Lpoptions}, {"lpr", Tool::Lpr}, {"lprm", Tool::Lprm},
+        {"lpq", Tool::Lpq}, {"lpstat", Tool::Lpstat}, {"cupsreject", Tool::Cupsreject},
+        {"cupsenable", Tool::Cupsenable}, {"cupsdisable", Tool::Cupsdisable}, {"cupstestppd", Tool::Cupstestppd},
+    };
+    for (const auto& [name, t] : tools)
+        out.append({QStringLiteral("tool.") + QLatin1String(name), tool(t)});
+    return out;
+}
+
+} // namespace cv

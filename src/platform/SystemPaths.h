@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace cv {
+
+// Tools the utility runs. Their absolute paths differ per platform and live
+// only in SystemPaths.
+enum class Tool {
+    Sh, Chmod, Chown, Mkdir, Rm, Cp, Sudo, Systemctl,
+    Lpadmin, Lpoptions, Lpr, Lprm, Lpq, Lpstat, Cupsreject, Cupsenable, Cupsdisable, Cupstestppd,
+};
+
+// Builds every absolute path the utility uses. The driver's own folders keep
+// their designed locations under a root folder ("/" by default, the
+// environment variable CORVANTIS_ROOT otherwise), so a sandbox or a test can
+// move the whole installation into a private folder.
+class SystemPaths {
+public:
+    // The process-wide instance, built from the environment on first use.
+    static const SystemPaths& instance();
+    // Re-reads the environment (tests change CORVANTIS_ROOT between cases).
+    static void reload();
+
+    SystemPaths();
+
+    QString root() const { return m_root; }
+    // An absolute path of the designed layout, placed under the root.
+    QString underRoot(const QString& absolute) const;
+
+    // Driver folders, each ending with "/".
+    QString driverFolder() const;       // /Library/Printers/Corvantis/
+    QString driverBackendFolder() const;
+    QString filtersFolder() const;
+    QString frameworksFolder() const;
+    QString iconsFolder() const;
+    QString ppdFolder() const;          // /Library/Printers/Corvantis/PPDS/
+    QString utilityFolder() const;
+    QString pdeBundle() const;          // no trailing "/"
+    QString supportFolder() const;      // /Library/Application Support/Corvantis/
+    QString debugFolder() const;
+    QString helpersFolder() const;
+    QString helperApp() const;          // no trailing "/"
+    QString internetPlugin() const;     // no trailing "/"
+
+    // CUPS backends: the platform's folder, or CORVANTIS_CUPS_BACKEND_DIR.
+    QString cupsBackendFolder() const;  // ends with "/"
+    QString cupsBackend(const QString& name) const;
+
+    // The bundle's resources: <executable folder>/../Resources, or CORVANTIS_RESOURCES.
+    QString resourcesFolder() const;    // ends with "/"
+    QString resource(const QString& name) const;
+
+    // The user's systemd unit folder, where the helper's launch agent lives.
+    QString launchAgentFolder() const;
+
+    QString tool(Tool t) const;
+    // Group of printer administrators ("admin" in the original design).
+    QString adminGroup() const;
+    // Group of the super user ("wheel" in the original design).
+    QString rootGroup() const;
+    QString rootUser() const { return QStringLiteral("root"); }
+
+    // Every path above with a short name, for diagnostics.
+    QList<QPair<QString, QString>> all() const;
+
+private:
+    QString m_root;
+    QString m_backendFolder;
+    QString m_resources;
+    QString m_sudo;
+};
+
+} // namespace cv

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace cv::test {
+
+// Installs the fake sudo script in a private folder and points the
+// privileged shell at it (CORVANTIS_SUDO) while the object lives.
+class FakeSudo {
+public:
+    explicit FakeSudo(const QString& password);
+    ~FakeSudo();
+    FakeSudo(const FakeSudo&) = delete;
+    FakeSudo& operator=(const FakeSudo&) = delete;
+
+    QString path() const;
+    // The argument lists of every call so far, one line each.
+    QStringList calls() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_had = false;
+};
+
+} // namespace cv::test

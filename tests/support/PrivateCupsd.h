@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Command.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace cv::test {
+
+// A CUPS scheduler of our own: configuration, spool, logs and a unix socket in
+// a private folder, so tests and the sandbox never touch the machine's CUPS.
+// Its ServerBin links to the system's CUPS programs, except that the backends
+// that look at real hardware or the network (usb, dnssd, snmp) are left out and
+// a stub `cusb` backend and a stub raster filter are added.
+class PrivateCupsd {
+public:
+    struct Options {
+        // Where to keep the scheduler's files; empty: a fresh temporary folder
+        // that is removed when the scheduler stops.
+        QString folder;
+        // File name of the stub raster filter placed in ServerBin/filter.
+        QString stubFilterName = QStringLiteral("rastertocorvantis");
+    };
+
+    PrivateCupsd();
+    explicit PrivateCupsd(Options options);
+    ~PrivateCupsd();
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // Starts the scheduler and waits until `lpstat -r` says it is running.
+    bool start(QString* error = nullptr);
+    void stop();
+    bool isRunning() const;
+
+    QString folder() const { return m_folder; }
+    QString socketPath() const { return m_folder + QStringLiteral("/sock"); }
+    QString serverBin() const { return m_folder + QStringLiteral("/bin"); }
+    QString errorLog() const;
+
+    // CUPS_SERVER, HOME and LC_ALL for clients of this scheduler.
+    QProcessEnvironment clientEnvironment() const;
+    // Puts clientEnvironment() into this process's environment, so every
+    // command the code under test runs talks to this scheduler.
+    void exportToEnvironment() const;
+
+    // Runs a CUPS client program against this scheduler.
+    CommandResult client(const QString& program, const QStringList& arguments) const;
+
+    // Writes an executable stub (root-owned, mode 755, as cupsd requires of
+    // backends and filters) and returns its path.
+    static bool writeExecutable(const QString& path, const QByteArray& script);
+
+private:
+    bool prepare(QString* error);
+    bool waitUntilReady(int timeoutMs);
+
+    Options m_options;
+    QString m_folder;
+    bool m_ownFolder = false;
+    std::unique_ptr<QProcess> m_process;
+};
+
+} // namespace cv::test

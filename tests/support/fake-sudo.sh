@@ -1,0 +1,29 @@
+#!/bin/sh
+# Test stand-in for sudo, accepting the options the privileged shell uses:
+#   fake-sudo -S -k -p '' -v            check the password read from stdin
+#   fake-sudo -S -k -p '' -- CMD ARG... run CMD after checking the password
+# The expected password is kept in the file "password" beside this script;
+# every call's arguments are appended to "calls.log" there.
+dir=$(dirname "$0")
+printf '%s\n' "$*" >> "$dir/calls.log"
+validate=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -S|-k) shift ;;
+    -p) shift 2 ;;
+    -v) validate=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+IFS= read -r given || given=""
+expected=$(cat "$dir/password")
+if [ "$given" != "$expected" ]; then
+  echo "Sorry, try again." >&2
+  echo "sudo: 1 incorrect password attempt" >&2
+  exit 1
+fi
+if [ "$validate" -eq 1 ]; then
+  exit 0
+fi
+exec "$@"

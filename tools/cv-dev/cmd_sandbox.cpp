@@ -1,0 +1,99 @@
+#include "DevCommand.h"
+
+#include "FakePrinter.h"
+#include "PrivateCupsd.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+// Runs a program inside the developers' sandbox: a private root folder, a
+// private cupsd and a fake network printer on loopback. Everything is stopped
+// when the program ends.
+int runSandbox(const QStringList& argsIn)
+{
+    QStringList args = argsIn;
+    QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../sandbox"));
+    while (!args.isEmpty() && args.first() != QLatin1String("--")) {
+        const QString opt = args.takeFirst();
+        if (opt == QLatin1String("--folder") && !args.isEmpty()) {
+            folder = QDir(args.takeFirst()).absolutePath();
+        } else {
+            cv::dev::err() << "cv-dev sandbox: unknown option " << opt << '\n';
+            return 2;
+        }
+    }
+    if (!args.isEmpty())
+        args.removeFirst();
+    if (args.isEmpty()) {
+        cv::dev::err() << "cv-dev sandbox: name the program to run after --\n";
+        return 2;
+    }
+
+    const QString root = folder + QStringLiteral("/root");
+    const QString home = folder + QStringLiteral("/home");
+    QDir().mkpath(root);
+    QDir().mkpath(home);
+
+    cv::test::PrivateCupsd::Options options;
+    options.folder = folder + QStringLiteral("/cupsd");
+    cv::test::PrivateCupsd cupsd(options);
+    QString error;
+    if (!cupsd.start(&error)) {
+        cv::dev::err() << "cv-dev sandbox: " << error << '\n';
+        return 1;
+    }
+    cv::test::FakePrinter printer;
+    if (!printer.start()) {
+        cv::dev::err() << "cv-dev sandbox: cannot start the fake printer\n";
+        return 1;
+    }
+    const QString printerLog = folder + QStringLiteral("/printer.log");
+    printer.setLogFile(printerLog);
+
+    auto& out = cv::dev::out();
+    out << "Sandbox:\n"
+        << "  root folder   " << root << '\n'
+        << "  cupsd socket  " << cupsd.socketPath() << " (CUPS_SERVER)\n"
+        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n";
+    out.flush();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment cupsEnv = cupsd.clientEnvironment();
+    for (const QString& key : cupsEnv.keys())
+        env.insert(key, cupsEnv.value(key));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("CORVANTIS_ROOT"), root);
+    env.insert(QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR"), cupsd.serverBin() + QStringLiteral("/backend"));
+    env.insert(QStringLiteral("CORVANTIS_SANDBOX_PRINTER"), printer.uri());
+    env.remove(QStringLiteral("LC_ALL"));
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.setInputChannelMode(QProcess::ForwardedInputChannel);
+    const QString program = args.takeFirst();
+    child.start(program, args);
+    if (!child.waitForStarted(10000)) {
+        cv::dev::err() << "cv-dev sandbox: cannot run " << program << ": " << child.errorString() << '\n';
+        return 1;
+    }
+    // Ctrl-C reaches the program; the sandbox stays to clean up after it.
+    std::signal(SIGINT, SIG_IGN);
+    child.waitForFinished(-1);
+    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+
+    printer.stop();
+    cupsd.stop();
+    out << "Sandbox stopped.\n";
+    return status;
+}
+
+} // namespace
+
+CV_DEV_COMMAND("sandbox", "[--folder DIR] -- PROGRAM [ARGS]",
+               "Runs PROGRAM with a private root, a private cupsd and a fake printer on loopback.", runSandbox);
