@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DialogService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace cv::test {
+
+// Answers the utility's questions from a list given in advance and records
+// every message and question. Installed while the object lives.
+class ScriptedDialogs final : public DialogService {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Next answers, by button text ("Yes", "Cancel") or by index.
+    void answer(const QString& buttonText) { m_answers.enqueue(buttonText); }
+
+    void message(const QString& text, const QString& explanation = {}) override;
+    int ask(const Question& question) override;
+
+    QStringList messages;           // texts of messages, in order
+    QList<Question> questions;      // every question asked
+    int unanswered = 0;             // questions asked with no answer left (answered as closed)
+
+private:
+    QQueue<QString> m_answers;
+};
+
+} // namespace cv::test
