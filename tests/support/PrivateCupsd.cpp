@@ -6,6 +6,8 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +182,8 @@ bool PrivateCupsd::start(QString* error)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     m_process->setProcessEnvironment(env);
+    // The scheduler never outlives the test or sandbox that started it.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start(QString::fromLatin1(kCupsd),
                      {QStringLiteral("-f"), QStringLiteral("-c"), m_folder + QStringLiteral("/etc/cupsd.conf"),
                       QStringLiteral("-s"), m_folder + QStringLiteral("/etc/cups-files.conf")});

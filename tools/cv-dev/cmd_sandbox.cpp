@@ -8,8 +8,19 @@
 #include <QProcess>
 
 #include <csignal>
+#include <signal.h>
 
 namespace {
+
+volatile sig_atomic_t g_childPid = 0;
+
+// Passes a termination request on to the program; the sandbox then stops
+// once the program has ended.
+void forwardSignal(int signal)
+{
+    if (g_childPid > 0)
+        ::kill(static_cast<pid_t>(g_childPid), signal);
+}
 
 // Runs a program inside the developers' sandbox: a private root folder, a
 // private cupsd and a fake network printer on loopback. Everything is stopped
@@ -82,8 +93,12 @@ int runSandbox(const QStringList& argsIn)
         cv::dev::err() << "cv-dev sandbox: cannot run " << program << ": " << child.errorString() << '\n';
         return 1;
     }
-    // Ctrl-C reaches the program; the sandbox stays to clean up after it.
+    // Ctrl-C reaches the program through the terminal; a termination request
+    // to the sandbox is passed on. Either way the sandbox cleans up after it.
+    g_childPid = static_cast<sig_atomic_t>(child.processId());
     std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGTERM, forwardSignal);
+    std::signal(SIGHUP, forwardSignal);
     child.waitForFinished(-1);
     const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
 
