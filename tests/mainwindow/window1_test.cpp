@@ -15,7 +15,7 @@ TEST(Window1, OpensWithTheProductTitleAndItsWidth)
     EXPECT_EQ(window.windowTitle(), "Corvantis Thermal Printer Utility");
     const QPixmap shot = window.grab();
     EXPECT_EQ(shot.width(), cv::Window1::kWidth);
-    EXPECT_EQ(shot.height(), window.height());
+    EXPECT_EQ(shot.height(), cv::Window1::kStartHeight);
 
     // Closing the main window ends the program.
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());

@@ -6,6 +6,12 @@
 # every call's arguments are appended to "calls.log" there.
 dir=$(dirname "$0")
 printf '%s\n' "$*" >> "$dir/calls.log"
+# What the system shows of this process (command line and environment), so
+# tests can check that no secret travels there.
+if [ -r /proc/$$/cmdline ]; then
+  tr '\000' '\n' < /proc/$$/cmdline >> "$dir/proc.log"
+  tr '\000' '\n' < /proc/$$/environ >> "$dir/proc.log"
+fi
 validate=0
 while [ $# -gt 0 ]; do
   case "$1" in

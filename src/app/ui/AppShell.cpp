@@ -1,0 +1,148 @@
+#include "app/ui/AppShell.h"
+
+#include "app/AppState.h"
+#include "app/MainWindowHost.h"
+#include "app/Pictures.h"
+#include "app/StartupSequence.h"
+#include "app/UnhandledException.h"
+#include "app/Web.h"
+#include "app/ui/MenuBar1.h"
+#include "app/ui/WidgetMainWindowHost.h"
+#include "mainwindow/ui/Window1.h"
+#include "privileged/MainMod.h"
+#include "privileged/ui/askwin.h"
+#include "privileged/ui/collectWindow.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace cv {
+
+CvApplication::CvApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            App().Activate();
+        else
+            App().Deactivate();
+    });
+}
+
+bool CvApplication::notifyNoexcept(QObject* receiver, QEvent* event) noexcept
+{
+    // An exception escaping an event handler cannot pass this frame: it ends
+    // in std::terminate, where the application-wide handler reports it.
+    return QApplication::notify(receiver, event);
+}
+
+bool CvApplication::notify(QObject* receiver, QEvent* event) { return notifyNoexcept(receiver, event); }
+
+bool CvApplication::event(QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        App().OpenDocument(static_cast<QFileOpenEvent*>(event)->file());
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+namespace AppShell {
+
+namespace {
+
+void showAdminPrompt()
+{
+    if (!MainMod::credentials().quiter)
+        askwin::showModal();
+}
+
+} // namespace
+
+std::function<void(const QUrl&)>& urlOpener()
+{
+    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+bool HelpSetup()
+{
+    urlOpener()(Web::helpPage());
+    return true;
+}
+
+bool HelpEmailTech()
+{
+    urlOpener()(Web::supportMail());
+    return true;
+}
+
+void Open()
+{
+    UnhandledException::install();
+    App().Event_Open();
+    App().redrawFrontWindow = [] {
+        if (QWidget* w = QApplication::activeWindow())
+            w->update();
+    };
+    Window1::pictureLookup = [](const QString& name) { return Pictures::picture(name); };
+    installPrivilegedWidgets();
+    StartupServices::setPromptFunction(&showAdminPrompt);
+    MenuBar1::instance();
+}
+
+void installMenus(QWidget* window)
+{
+    if (!window)
+        return;
+    MenuBar1* bar = MenuBar1::instance();
+    bar->setHandler(QStringLiteral("HelpSetup"), &HelpSetup);
+    bar->setHandler(QStringLiteral("HelpEmailTech"), &HelpEmailTech);
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        main->setMenuBar(bar);
+    // Where the window system shows no global menu bar the window still takes
+    // the menu's shortcuts.
+    window->addActions(bar->allItems());
+}
+
+void openMainWindow(QWidget* window, std::function<void(bool)> onFinished)
+{
+    if (!window)
+        return;
+    installMenus(window);
+
+    std::shared_ptr<MainWindowHost> host;
+    if (auto* own = dynamic_cast<MainWindowHost*>(window))
+        host = std::shared_ptr<MainWindowHost>(own, [](MainWindowHost*) {});
+    else
+        host = std::make_shared<WidgetMainWindowHost>(window);
+
+    window->show();
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(0, window, [guard, host, onFinished] {
+        if (!guard)
+            return;
+        const bool done = runStartupSequence(*host);
+        // The adapter lives as long as the window.
+        auto* keeper = new QObject(guard);
+        QObject::connect(keeper, &QObject::destroyed, [host] {});
+        if (onFinished)
+            onFinished(done);
+    });
+}
+
+void openDocuments(const QStringList& arguments)
+{
+    for (const QString& a : arguments)
+        if (QFileInfo(a).isFile())
+            App().OpenDocument(a);
+}
+
+} // namespace AppShell
+} // namespace cv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace cv {
+
+class MainWindowHost;
+
+// The application object's platform side: exceptions that escape an event
+// handler end in the application-wide handler, documents opened from the
+// file manager reach App().OpenDocument, and activation sets App().isActive.
+class CvApplication : public QApplication {
+    Q_OBJECT
+public:
+    CvApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool notifyNoexcept(QObject* receiver, QEvent* event) noexcept;
+};
+
+namespace AppShell {
+
+// The application's open handler with the widget layer's set-up: the run's
+// values (App().Event_Open), the exception handler, the picture lookup of
+// the main window, the menu bar and the privileged subsystem's windows.
+// Call once, after the QApplication and the dialog service exist.
+void Open();
+
+// The menu bar on the main window, with the Help items' handlers.
+void installMenus(QWidget* window);
+
+// Opens the main window: menu bar and Help handlers, shows it, then runs the
+// start-up sequence from the event loop. `window` drives the sequence through
+// MainWindowHost when it implements it; otherwise a generic adapter reaches
+// its controls by object name. `onFinished` (may be empty) runs after the
+// sequence with its outcome (false: stopped at a quit request).
+void openMainWindow(QWidget* window, std::function<void(bool)> onFinished = {});
+
+// Hands every existing file of `arguments` (program name excluded) to
+// App().OpenDocument.
+void openDocuments(const QStringList& arguments);
+
+// What the Help items do with their address (tests replace it).
+std::function<void(const QUrl&)>& urlOpener();
+// Window1's Help handlers.
+bool HelpSetup();
+bool HelpEmailTech();
+
+} // namespace AppShell
+} // namespace cv

@@ -1,0 +1,96 @@
+#include "discovery/AddressCheck.h"
+
+#include "discovery/DeviceLines.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace cv {
+
+namespace {
+
+int leadingNumber(const QString& text)
+{
+    int value = 0;
+    int digits = 0;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isDigit() || c.digitValue() < 0)
+            break;
+        value = value * 10 + c.digitValue();
+        if (++digits > 6)
+            return 0;
+    }
+    return value;
+}
+
+} // namespace
+
+QString checkconnection(const QString& address, const QString& port, int timeoutMs)
+{
+    QString result = QString::fromLatin1(kNoConnection);
+    const int portNumber = leadingNumber(port);
+    QTcpSocket socket;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    if (portNumber <= 0 || portNumber > 65535) {
+        result = QString::fromLatin1(kSocketError);
+    } else {
+        timer.start(timeoutMs);
+        socket.connectToHost(address, quint16(portNumber));
+        if (socket.state() != QAbstractSocket::ConnectedState && socket.error() == QAbstractSocket::UnknownSocketError)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (socket.state() == QAbstractSocket::ConnectedState)
+            result = QString::fromLatin1(kOpenTcpPort);
+        else if (socket.error() != QAbstractSocket::UnknownSocketError)
+            result = QString::fromLatin1(kSocketError);
+        else if (timedOut)
+            result = QString::fromLatin1(kNoConnectionTimeout);
+    }
+    socket.abort();
+    return result;
+}
+
+int portForProtocol(const QString& addressText, const QString& protocolText)
+{
+    const QString typed = DeviceLines::separatorField(addressText, QStringLiteral(":"), 2).trimmed();
+    if (!typed.isEmpty())
+        return leadingNumber(typed);
+    const auto is
+        = [&](const char* name) { return protocolText.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("HP Jet Direct - RAW") || is("Zebra Print Server"))
+        return 9100;
+    if (is("IPP-Internet Printing Protocol"))
+        return 631;
+    if (is("TCP-IP LPR/LPD"))
+        return 515;
+    return 0;
+}
+
+AddressCheckResult checkprinterip(const QString& addressText, const QString& protocolText, int timeoutMs)
+{
+    AddressCheckResult r;
+    r.host = DeviceLines::separatorField(addressText, QStringLiteral(":"), 1).trimmed();
+    r.port = portForProtocol(addressText, protocolText);
+    r.connectionResult = checkconnection(r.host, QString::number(r.port), timeoutMs);
+    if (r.connectionResult.contains(QLatin1String(kOpenTcpPort), Qt::CaseInsensitive)) {
+        r.tip = QString::fromUtf8(kResponseReceived);
+        r.warning = false;
+    } else if (r.connectionResult.contains(QLatin1String(kSocketError), Qt::CaseInsensitive)) {
+        r.tip = QString::fromUtf8(kProtocolNotSupported);
+    } else {
+        r.tip = QString::fromUtf8(kNotConnected);
+    }
+    return r;
+}
+
+} // namespace cv

@@ -1,0 +1,258 @@
+// Handlers of the main window's controls, named control_event. The tab bar's
+// handlers and the open handlers whose rows the layout gives are here; the
+// others are filled in by the subsystems named above each group.
+#include "mainwindow/ui/Window1.h"
+
+#include "mainwindow/WindowHeights.h"
+#include "mainwindow/ui/DesignFont.h"
+#include "platform/ModifierSource.h"
+#include "settings/UtilityMod.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace cv {
+
+// ---- Tab bar -------------------------------------------------------------------
+
+void Window1::MainTabs_Open()
+{
+    MainTabs->setItemCount(2); // Install, Maintenance
+}
+
+void Window1::MainTabs_CellPaint(QPainter* g, int index)
+{
+    const qreal ratio = g->device()->devicePixelRatioF();
+    const int width = int(g->device()->width() / ratio);
+    const int height = int(g->device()->height() / ratio);
+    const int s = MainTabs->selectedCell();
+    const int n = MainTabs->itemCount();
+    const bool selected = index == s;
+    const bool separator = index < n - 1 && index != s - 1;
+
+    const QFont font = designFont(12);
+    g->setFont(font);
+
+    if (selected)
+        g->fillRect(0, 0, width, height, QColor(0xFA, 0xFA, 0xFA));
+
+    static const char* const icons[2][2] = {{"Add", "AddOn"}, {"Maintenance", "MaintenanceOn"}};
+    if (index >= 0 && index < 2) {
+        const QPixmap icon = picture(QString::fromLatin1(icons[index][selected ? 1 : 0]));
+        if (!icon.isNull())
+            g->drawPixmap(QRect(15, 5, 30, 30), icon);
+    }
+
+    g->setRenderHint(QPainter::Antialiasing, false);
+    g->setOpacity(1.0);
+    g->setPen(QColor(40, 44, 49));
+    g->drawLine(0, 0, width, 0);
+
+    g->setOpacity(0.2);
+    if (!selected)
+        g->drawLine(0, height - 1, width, height - 1);
+    if (separator)
+        g->drawLine(width - 1, 0, width - 1, height - 1);
+    if (selected && index > 0)
+        g->drawLine(0, 0, 0, height - 1);
+    g->setPen(QColor(0xFF, 0xFF, 0xFF));
+    if (separator)
+        g->drawLine(width - 2, 0, width - 2, height - 1);
+
+    g->setOpacity(1.0);
+    g->setPen(selected ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    const QString caption = index == 0 ? QStringLiteral("Install") : index == 1 ? QStringLiteral("Maintenance") : QString();
+    const QFontMetricsF metrics(font);
+    const int x = int((width - metrics.horizontalAdvance(caption)) / 2.0);
+    const int y = int((height - metrics.height()) / 2.0 + metrics.ascent());
+    g->drawText(x, y, caption);
+}
+
+void Window1::MainTabs_SelectionChanged(int index)
+{
+    if (index == 0) {
+        UtilityMod::printerVars.setFlag(QStringLiteral("isInstalling"), true);
+        if (!dontReload) {
+            UtilityMod::SetPrintSetDefaults();
+            PagePanel3->setValue(0);
+        }
+        TabPanel1->setValue(kInstallTab);
+        smoothResize(WindowHeights::kInstallTab);
+        dontReload = false;
+    } else if (index == 1) {
+        UtilityMod::printerVars.setFlag(QStringLiteral("isInstalling"), false);
+        TabPanel1->setValue(kMaintenanceTab);
+        const bool option = ModifierSource::instance().optionDown();
+        for (QWidget* w : optionGroup())
+            w->setVisible(option);
+        smoothResize(WindowHeights::forMaintenanceTab(option));
+        refrBtn->setVisible(false);
+        portloader->setVisible(true);
+        portloader->start();
+        fillprintmenu(port);
+        refrBtn->setVisible(true);
+        portloader->setVisible(false);
+        portloader->stop();
+    }
+}
+
+// ---- Wizard page entry: the window's height ----------------------------------------
+
+void Window1::PagePanel3_Change()
+{
+    const int page = PagePanel3->value();
+    const int panelTop = windowOrigin(PagePanel3).y();
+    if (const auto height = WindowHeights::forWizardPage(page, panelTop, PagePanel4->value()))
+        animateHeight(*height);
+    if ((page == 4 && PagePanel4->value() == 0) || page == 17) {
+        ListBox1->clear();
+        ListBox2->clear();
+        PopupMenu3->clear();
+    }
+    // The wizard adds the rest of its page entry here.
+}
+
+// ---- Open handlers whose rows the layout gives ------------------------------------
+
+void Window1::connectionPop_Open()
+{
+    connectionPop->clear();
+    connectionPop->addItems({QStringLiteral("USB Connected Printer"), QStringLiteral("Network Connected Printer"),
+                             QStringLiteral("Bonjour Shared Printer"),
+                             QStringLiteral("Corvantis Tetherly Shared Printer")});
+    connectionPop->setCurrentIndex(0);
+}
+
+void Window1::PopupMenu5_Open()
+{
+    PopupMenu5->addItems({QStringLiteral("HP Jet Direct - RAW"), QStringLiteral("IPP-Internet Printing Protocol"),
+                          QStringLiteral("TCP-IP LPR/LPD")});
+}
+
+void Window1::measPop_Open()
+{
+    measPop->setCurrentIndex(measPop->findText(QStringLiteral("in")));
+}
+
+// ---- Maintenance (filled by the maintenance tools) ----------------------------------
+
+void Window1::fillprintmenu(QComboBox*) {}
+void Window1::unCompBtn_Action() {}
+void Window1::pauseSaveBtn_Action() {}
+void Window1::delChunkSaveBtn_Action() {}
+void Window1::debugChk_Action() {}
+void Window1::debugChk_Open() {}
+void Window1::sendBtn_Action() {}
+void Window1::maintTestBtn_Action() {}
+void Window1::maintQueueBtn_Action() {}
+void Window1::maintIntNameBtn_Action() {}
+void Window1::maintDelBtn_Action() {}
+void Window1::uninstBtn_Action() {}
+void Window1::maintAdjDefBtn_Action() {}
+void Window1::maintAdjExtracBtn_Action() {}
+void Window1::maintExportBtn_Action() {}
+void Window1::maintImportBtn_Action() {}
+void Window1::maintAdjPageBtn_Action() {}
+void Window1::maintCalibrateBtn_Action() {}
+void Window1::maintResetPrinterBtn_Action() {}
+void Window1::refrBtn_Action() {}
+void Window1::port_Change() {}
+
+// ---- Wizard (filled by the setup wizard) -------------------------------------------
+
+void Window1::startNextBtn_Action() {}
+void Window1::connectionPop_Change() {}
+void Window1::nextBtn3_Action() {}
+void Window1::printerPop_Change() {}
+void Window1::EditField5_TextChange() {}
+bool Window1::EditField5_KeyDown(QKeyEvent*) { return false; }
+void Window1::PopupMenu5_Change() {}
+void Window1::nextBtn4_Action() {}
+void Window1::printerModelPop_Open() {}
+void Window1::printerModelPop_Change() {}
+void Window1::nextBtn5_Action() {}
+void Window1::nextBtn7_Action() {}
+void Window1::backBtn3_Action() {}
+void Window1::backBtn4_Action() {}
+void Window1::backBtn5_Action() {}
+void Window1::backBtn7_Action() {}
+void Window1::backBtn8_Action() {}
+void Window1::backBtn6_Action() {}
+void Window1::ribbonNoBtn_Action() {}
+void Window1::ribbonYesBtn_Action() {}
+void Window1::printFromSalesForceNoBtn_Action() {}
+void Window1::printFromSalesForceYesBtn_Action() {}
+void Window1::printFromSalesForceBackBtn_Action() {}
+void Window1::completeIcon_Paint(QPainter*) {}
+void Window1::instAnotherBtn_Action() {}
+void Window1::AddPrinterBackBtn_Action() {}
+void Window1::printFromUPSNoBtn_Action() {}
+void Window1::printFromUPSYesBtn_Action() {}
+void Window1::backBtn81111_Action() {}
+void Window1::printerPop1_Change() {}
+void Window1::testAppleBtn_Action() {}
+void Window1::didPrintBtn_Action() {}
+void Window1::didNotPrintBtn_Action() {}
+void Window1::backBtn8113111_Action() {}
+void Window1::backBtn82111_Action() {}
+void Window1::addPrinterBtn_Action() {}
+void Window1::backBtn20_Action() {}
+void Window1::nextBtn20_Action() {}
+
+// ---- Label sizes (filled by the label-size pages) -----------------------------------
+
+void Window1::nextBtn8_Action() {}
+void Window1::sizesPop_Open() {}
+void Window1::sizesPop_Change() {}
+void Window1::nextBtn9_Action() {}
+void Window1::backBtn81_Action() {}
+void Window1::sizeAddBtn_Action() {}
+void Window1::measPop_Change() {}
+void Window1::sizeCancelBtn_Action() {}
+bool Window1::sizesLst_KeyDown(QKeyEvent*) { return false; }
+bool Window1::sizesLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
+void Window1::defLblSizBtn_Action() {}
+void Window1::custsizebut_Action() {}
+void Window1::remLblSizBtn_Action() {}
+
+// ---- Extraction presets (filled by the extraction questions) -------------------------
+
+void Window1::nextBtn12_Action() {}
+void Window1::backBtn8112_Action() {}
+void Window1::nextBtn821_Action() {}
+void Window1::backBtn81131_Action() {}
+void Window1::whatAppBackBtn_Action() {}
+void Window1::whatAppNextBtn_Action() {}
+void Window1::amazNoBtn_Action() {}
+void Window1::amazYesBtn_Action() {}
+void Window1::PushButton10_Action() {}
+void Window1::nextBtn10_Action() {}
+void Window1::backBtn82_Action() {}
+void Window1::nextBtn11_Action() {}
+void Window1::backBtn811_Action() {}
+void Window1::customExtracBtn_Action() {}
+void Window1::extracPresetPop_Change() {}
+void Window1::backBtn8113_Action() {}
+void Window1::printingFromBackBtn_Action() {}
+void Window1::printingFromNextBtn_Action() {}
+bool Window1::printFromLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
+bool Window1::printFromLst_CellTextPaint(QPainter*, const QRect&, int, int) { return false; }
+void Window1::printFromLst_Change() {}
+void Window1::printingLabelTypeBackBtn_Action() {}
+void Window1::printingLabelTypeNextBtn_Action() {}
+bool Window1::printTypeLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
+bool Window1::printTypeLst_CellTextPaint(QPainter*, const QRect&, int, int) { return false; }
+void Window1::printTypeLst_Change() {}
+bool Window1::printTypeLst_CellClick(int, int, int, int) { return false; }
+void Window1::selCourImg_Paint(QPainter*) {}
+
+// ---- Privileged commands, discovery, advanced settings -------------------------------
+
+void Window1::tmPoller_Action() {}
+void Window1::IPCheckTimer_Action() {}
+void Window1::advSettBtn_Action() {}
+void Window1::TetPrinterSocket_DataAvailable() {}
+void Window1::TetPrinterSocket_Error() {}
+
+} // namespace cv

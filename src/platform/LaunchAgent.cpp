@@ -1,0 +1,54 @@
+#include "platform/LaunchAgent.h"
+
+#include "platform/Command.h"
+#include "platform/SystemPaths.h"
+
+#include <QFileInfo>
+
+namespace cv {
+
+namespace {
+
+LaunchAgent* g_agent = nullptr;
+
+void systemctl(const QStringList& args)
+{
+    RunOptions o;
+    o.timeoutMs = 15000;
+    QStringList all{QStringLiteral("--user")};
+    all += args;
+    CommandRunner::run(SystemPaths::instance().tool(Tool::Systemctl), all, o);
+}
+
+QString unitOf(const QString& label) { return LaunchAgent::agentFileName(label); }
+
+} // namespace
+
+LaunchAgent& LaunchAgent::instance()
+{
+    static SystemdUserAgent platformAgent;
+    return g_agent ? *g_agent : platformAgent;
+}
+
+void LaunchAgent::install(LaunchAgent* agent) { g_agent = agent; }
+
+QString LaunchAgent::helperLabel() { return QStringLiteral("com.corvantis.driver.helper"); }
+
+QString LaunchAgent::agentFileName(const QString& label) { return label + QStringLiteral(".service"); }
+
+void SystemdUserAgent::stop(const QString& label) { systemctl({QStringLiteral("stop"), unitOf(label)}); }
+
+void SystemdUserAgent::unload(const QString& agentFile)
+{
+    systemctl({QStringLiteral("disable"), QFileInfo(agentFile).fileName()});
+}
+
+void SystemdUserAgent::load(const QString& agentFile)
+{
+    systemctl({QStringLiteral("daemon-reload")});
+    systemctl({QStringLiteral("enable"), QFileInfo(agentFile).fileName()});
+}
+
+void SystemdUserAgent::start(const QString& label) { systemctl({QStringLiteral("start"), unitOf(label)}); }
+
+} // namespace cv

@@ -1,0 +1,225 @@
+#include "ppd/PpdReadBack.h"
+
+#include "platform/DialogService.h"
+#include "platform/SystemPaths.h"
+#include "ppd/QueueName.h"
+#include "settings/HelperMod.h"
+#include "settings/UtilityMod.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace cv::ppd {
+
+namespace {
+
+const QChar CR(u'\r');
+
+// The text between the first two double quotes of a QuasiSet line.
+QString chunkOf(QStringView line)
+{
+    const qsizetype open = line.indexOf(u'"');
+    if (open < 0)
+        return {};
+    const qsizetype close = line.indexOf(u'"', open + 1);
+    return (close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open - 1)).toString();
+}
+
+double numberOf(QString s)
+{
+    s = s.trimmed();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+qint32 wholePoints(const QString& s)
+{
+    const double d = numberOf(s);
+    if (d >= 2147483647.0)
+        return 2147483647;
+    if (d <= -2147483648.0)
+        return qint32(-2147483647 - 1);
+    return qint32(std::lround(d));
+}
+
+void readSizeLines(const QString& text, SettingsText& out)
+{
+    const QString twoCRs = QStringLiteral("\r\r");
+    const qsizetype first = text.indexOf(twoCRs);
+    if (first < 0)
+        return;
+    const qsizetype start = first + 2;
+    const qsizetype second = text.indexOf(twoCRs, start);
+    const QString section = second < 0 ? text.mid(start) : text.mid(start, second - start);
+    for (const QString& line : section.split(CR)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(QStringLiteral("!-!"));
+        const double w = fields.size() > 1 ? numberOf(fields.at(1)) : 0.0;
+        const double h = fields.size() > 2 ? numberOf(fields.at(2)) : 0.0;
+        out.sizes.append(LabelSize(fields.at(0), w, h, false));
+    }
+}
+
+void readPageSizes(const QString& text, SettingsText& out)
+{
+    const QString marker = QStringLiteral("DefaultPageSize");
+    const qsizetype at = text.indexOf(marker);
+    if (at < 0)
+        return;
+    const QString after = text.mid(at + marker.size());
+    const QString rest = after.left(after.indexOf(CR)); // the rest of the default line
+    QString keyword;
+    const QString sep = QStringLiteral(": ");
+    const qsizetype a = rest.indexOf(sep);
+    if (a >= 0) {
+        const qsizetype b = rest.indexOf(sep, a + sep.size());
+        keyword = b < 0 ? rest.mid(a + sep.size()) : rest.mid(a + sep.size(), b - a - sep.size());
+    }
+
+    const QString anchor = keyword + CR;
+    const qsizetype p = after.indexOf(anchor);
+    if (p < 0)
+        return;
+    QString stretch = after.mid(p + anchor.size());
+    const qsizetype q = stretch.indexOf(anchor);
+    if (q >= 0)
+        stretch.truncate(q);
+    const qsizetype close = stretch.indexOf(QStringLiteral("*CloseUI: *PageSize"));
+    if (close >= 0)
+        stretch.truncate(close);
+
+    const QString boxOpen = QStringLiteral("<</PageSize[");
+    const QString boxClose = QStringLiteral("]/ImagingBBox");
+    for (const QString& line : stretch.split(CR)) {
+        if (!line.contains(QLatin1String("PageSize")) || line.contains(QLatin1String("cvtExtrac")))
+            continue;
+        QString name;
+        const qsizetype slash = line.indexOf(QLatin1Char('/'));
+        if (slash >= 0) {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'), slash + 1);
+            name = colon < 0 ? line.mid(slash + 1) : line.mid(slash + 1, colon - slash - 1);
+        }
+        QString box;
+        const qsizetype o = line.indexOf(boxOpen);
+        if (o >= 0) {
+            const qsizetype c = line.indexOf(boxClose, o + boxOpen.size());
+            box = c < 0 ? line.mid(o + boxOpen.size()) : line.mid(o + boxOpen.size(), c - o - boxOpen.size());
+        }
+        const QStringList wh = box.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const qint32 w = wh.size() > 0 ? wholePoints(wh.at(0)) : 0;
+        const qint32 h = wh.size() > 1 ? wholePoints(wh.at(1)) : 0;
+        out.sizes.append(LabelSize(name, HelperMod::pxToMM(w), HelperMod::pxToMM(h), true));
+
+        // The entry's own keyword, the word after "*PageSize", must be the
+        // default keyword itself (w72h36 is not the default w72h360).
+        const QString entry = line.section(QLatin1Char(' '), 1)
+                                  .section(QLatin1Char('/'), 0, 0)
+                                  .section(QLatin1Char(':'), 0, 0)
+                                  .trimmed();
+        if (!keyword.isEmpty() && entry == keyword)
+            out.defaultSizeIndex = int(out.sizes.size() - 1);
+    }
+}
+
+} // namespace
+
+SettingsText parseSettingsText(const QString& input, bool fromList)
+{
+    QString text = input;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), CR);
+
+    SettingsText out;
+    // Every chunk first, then the pairs of each chunk.
+    const QString marker = QStringLiteral("*QuasiSet");
+    QStringList chunks;
+    for (qsizetype at = text.indexOf(marker); at >= 0;) {
+        const qsizetype from = at + marker.size();
+        const qsizetype next = text.indexOf(marker, from);
+        qsizetype end = text.indexOf(CR, from);
+        if (end < 0 || (next >= 0 && next < end))
+            end = next < 0 ? text.size() : next;
+        chunks.append(chunkOf(QStringView(text).mid(from, end - from)));
+        at = next;
+    }
+    for (const QString& chunk : std::as_const(chunks)) {
+        for (const QString& element : chunk.split(QLatin1Char(';'))) {
+            const qsizetype eq = element.indexOf(QLatin1Char('='));
+            const QString key = eq < 0 ? element : element.left(eq);
+            if (key.isEmpty())
+                continue; // nothing is ever written under the empty key
+            out.settings.append({ key, eq < 0 ? QString() : element.mid(eq + 1) });
+        }
+    }
+
+    if (fromList)
+        readSizeLines(text, out);
+    else
+        readPageSizes(text, out);
+    return out;
+}
+
+QString ppdCopyPath(const QString& printerName)
+{
+    return SystemPaths::instance().ppdFolder() + ppdFileNameFor(printerName);
+}
+
+int getprinteroptions(const QString& printerName, const QString& settingsText, bool fromList)
+{
+    QString text = settingsText;
+    const bool fromFile = settingsText.isEmpty();
+    if (fromFile) {
+        QFile f(ppdCopyPath(printerName));
+        if (!f.exists()) {
+            DialogService::instance().message(QStringLiteral("This printer is not compatible with this installer"));
+            return 1;
+        }
+        if (!f.open(QIODevice::ReadOnly)) {
+            DialogService::instance().message(
+                QStringLiteral("This printer is not compatible with this installer"), f.errorString());
+            return 1;
+        }
+        text = QString::fromUtf8(f.readAll());
+    }
+    if (text.isEmpty())
+        return 1;
+
+    const SettingsText parsed = parseSettingsText(text, fromList);
+
+    // Start from the defaults so that nothing leaks from the printer read
+    // before; the tab in use decides isInstalling, never the text.
+    PrinterVars& vars = UtilityMod::printerVars;
+    const QString installing = QStringLiteral("isInstalling");
+    const bool hadInstalling = vars.hasKey(installing);
+    const SettingValue wasInstalling = hadInstalling ? vars.value(installing) : SettingValue();
+    UtilityMod::SetPrintSetDefaults();
+    if (hadInstalling)
+        vars.set(installing, wasInstalling);
+    for (const auto& [key, value] : parsed.settings) {
+        if (key.compare(installing, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!fromFile && key.compare(QLatin1String("PPDLoc"), Qt::CaseInsensitive) == 0)
+            continue;
+        vars.setText(key, value);
+    }
+
+    const QString model = vars.hasKey(QStringLiteral("Model")) ? vars.text(QStringLiteral("Model")) : QString();
+    for (const PrinterModel& m : std::as_const(UtilityMod::printerModels)) {
+        if (m.Model.compare(model, Qt::CaseInsensitive) == 0)
+            UtilityMod::model = m;
+    }
+
+    UtilityMod::clearSizes();
+    for (const LabelSize& s : parsed.sizes)
+        UtilityMod::sizes.append(s);
+    UtilityMod::defaultSizeIndex = parsed.defaultSizeIndex;
+    UtilityMod::checkDefaultSizeIndex();
+    return 0;
+}
+
+} // namespace cv::ppd

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace cv::ppd {
+
+// Outcome of writing a queue's PPD copy.
+struct PpdWriteResult {
+    bool ok = false;
+    QString path; // the PPD copy (written or, on failure, the one meant)
+    QString error; // why nothing was written; the old copy is untouched
+};
+
+// Path of the template in the bundle's resources.
+QString templatePath();
+// Forgets the template read so far, so that the next UtilityMod::zpl reads it
+// again (tests that change CORVANTIS_RESOURCES).
+void resetTemplate();
+
+// Replaces `path` by `data` atomically: the data goes into a temporary file in
+// the same folder, which is then renamed over `path` (a symlink at `path` is
+// replaced, never followed). On failure the old file is left as it was.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+namespace testing {
+// While set, writeFileAtomically fails after writing its temporary file.
+void failWrites(bool fail);
+} // namespace testing
+
+} // namespace cv::ppd
+
+namespace cv::UtilityMod {
+
+// The PPD template's text: read on the first call, kept for the run (a failed
+// read leaves it empty for the run).
+QString zpl();
+
+// Generates the PPD of the printer described by printerVars, sizes and
+// defaultSizeIndex and writes it as the queue's PPD copy
+// "<PPD folder>/<queue name>.PPD". On success PPDLoc holds the copy's path and
+// the record and sizes carry the changes the PPD made (DPIOpts, Language, the
+// Dymo edition's reduced sizes). On failure nothing changes, the old copy stays,
+// and the result says why; it shows no message.
+[[nodiscard]] ppd::PpdWriteResult MakePPD();
+
+// The *Resolution choice lines of a comma-separated list of resolutions.
+QString MakeDPIs(const QString& list);
+
+} // namespace cv::UtilityMod

@@ -1,0 +1,113 @@
+#include "ppd/QuasiSet.h"
+
+#include "settings/UtilityMod.h"
+
+#include <QLocale>
+
+namespace cv::ppd {
+
+namespace {
+
+// Characters that end a pair, a chunk or a line of the QuasiSet text.
+bool breaksQuasiSet(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char(';') || c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+QString quoted(const QString& s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString inchText(double inches)
+{
+    return QString::number(inches, 'g', 15);
+}
+
+} // namespace
+
+QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString& spe)
+{
+    QStringList chunks { QString() };
+    for (int i = 0; i < vars.size(); ++i) {
+        const QString key = vars.keyAt(i);
+        if (key.isEmpty())
+            continue;
+        const QString pair = key + QLatin1Char('=') + vars.value(key).toText() + QLatin1Char(';');
+        if (chunks.last().size() + pair.size() + 16 > 255)
+            chunks.append(QString());
+        chunks.last() += pair;
+    }
+    QString out;
+    for (int n = 0; n < chunks.size(); ++n)
+        out += QStringLiteral("*QuasiSet") + QString::number(n) + QStringLiteral(": ") + spe + chunks.at(n) + spe + eol;
+    return out;
+}
+
+QString quasiSetProblem(const PrinterVars& vars)
+{
+    for (int i = 0; i < vars.size(); ++i) {
+        const QString key = vars.keyAt(i);
+        if (key.isEmpty())
+            continue;
+        for (QChar c : key) {
+            if (breaksQuasiSet(c) || c == QLatin1Char('='))
+                return QStringLiteral("The setting name %1 holds a character that a PPD cannot store.")
+                    .arg(quoted(key));
+        }
+        const QString value = vars.value(key).toText();
+        for (QChar c : value) {
+            if (breaksQuasiSet(c))
+                return QStringLiteral("The setting %1 holds a character that a PPD cannot store "
+                                      "(a double quote, a semicolon, a line break or another control character).")
+                    .arg(quoted(key));
+        }
+        if (key.size() + value.size() + 2 > kMaxQuasiSetPair)
+            return QStringLiteral("The setting %1 is too long to be stored in a PPD.").arg(quoted(key));
+    }
+    return {};
+}
+
+QString sizeNameProblem(const QString& name, bool forSettingsFile)
+{
+    for (QChar c : name) {
+        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("The label size %1 holds a character that a PPD cannot store "
+                                  "(a double quote, a line break or another control character).")
+                .arg(quoted(name));
+    }
+    if (forSettingsFile && name.contains(QLatin1String("!-!")))
+        return QStringLiteral("The label size %1 holds \"!-!\", which a settings file cannot store.").arg(quoted(name));
+    return {};
+}
+
+QString settingsFileText(
+    const PrinterVars& vars, const QList<LabelSize>& sizes, const QString& eol, const QString& spe, QString* error)
+{
+    QString problem = quasiSetProblem(vars);
+    for (int i = 0; problem.isEmpty() && i < sizes.size(); ++i)
+        problem = sizeNameProblem(sizes.at(i).Name(), true);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return {};
+    }
+    QString out = quasiSetLines(vars, eol, spe) + eol + eol;
+    const QString sep = QStringLiteral("!-!");
+    for (const LabelSize& s : sizes)
+        out += s.Name() + sep + inchText(s.WidthInches()) + sep + inchText(s.HeightInches()) + eol;
+    if (error)
+        error->clear();
+    return out;
+}
+
+} // namespace cv::ppd
+
+namespace cv::UtilityMod {
+
+QString MakeQuasiSets()
+{
+    return ppd::quasiSetLines(printerVars, eol, spe);
+}
+
+} // namespace cv::UtilityMod

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "settings/LabelSize.h"
+#include "settings/PrinterVars.h"
+
+#include <QList>
+#include <QString>
+
+// The settings record as text: the numbered `*QuasiSet` lines that every
+// generated PPD carries, and the settings export file (".PPrf") made of those
+// lines, two line ends and one line per label size.
+namespace cv::ppd {
+
+// Longest pair that still fits a QuasiSet line of at most 255 characters.
+inline constexpr int kMaxQuasiSetPair = 239;
+
+// The QuasiSet lines of `vars`: pairs "key=value;" in the record's order,
+// packed into chunks so that a chunk with its line head stays within 255
+// characters; one line "*QuasiSet<n>: \"<chunk>\"" + eol per chunk. Keys that
+// are empty are skipped. Never empty: chunk 0 is always written.
+QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString& spe);
+
+// Empty when every entry of `vars` can be written as QuasiSet text and read
+// back unchanged; otherwise a message naming the first key that cannot (a key
+// or value holding a double quote, a control character such as CR or LF, or
+// ";", a key holding "=", or a pair too long for one line).
+QString quasiSetProblem(const PrinterVars& vars);
+
+// Empty when `name` can stand in a PPD page-size entry (and, with
+// `forSettingsFile`, in a settings-file size line); otherwise what is wrong with it.
+QString sizeNameProblem(const QString& name, bool forSettingsFile = false);
+
+// The text of a settings export file. Empty with `error` set when a setting or
+// a size name cannot be written so that it reads back unchanged.
+QString settingsFileText(const PrinterVars& vars, const QList<LabelSize>& sizes, const QString& eol, const QString& spe,
+    QString* error = nullptr);
+
+} // namespace cv::ppd
+
+namespace cv::UtilityMod {
+
+// The QuasiSet lines of the current settings record (UtilityMod::printerVars),
+// with UtilityMod::eol and UtilityMod::spe.
+QString MakeQuasiSets();
+
+} // namespace cv::UtilityMod

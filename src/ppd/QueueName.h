@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace cv {
+
+// The CUPS queue name of a printer: its display name, trimmed, with every
+// blank and each of - & . ( ) ' ? * [ ] / \ = + < > : ; , | ! removed (22
+// characters). Everything else stays ("@", "_", digits, letters of either case).
+// Queue installation, the maintenance list and the PPD copies all name a queue
+// through this one function.
+QString queueNameFor(const QString& displayName);
+
+// File name of a queue's PPD copy in the driver's PPD folder: the queue name
+// followed by ".PPD". A name of no characters gives ".PPD".
+QString ppdFileNameFor(const QString& displayName);
+
+} // namespace cv

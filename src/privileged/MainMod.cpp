@@ -1,0 +1,96 @@
+#include "privileged/MainMod.h"
+
+#include "platform/PrivilegedShell.h"
+#include "platform/SystemPaths.h"
+#include "platform/UserAccounts.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace cv::MainMod {
+
+namespace {
+
+PromptFunction& prompt()
+{
+    static PromptFunction p;
+    return p;
+}
+
+QString toolPath(Tool t) { return SystemPaths::instance().tool(t); }
+
+bool runFileOperation(const QString& line)
+{
+    const CommandResult r = doSecureShellResult(line);
+    return !isRefusal(r.output) && r.ok();
+}
+
+} // namespace
+
+Credentials& credentials()
+{
+    static Credentials c;
+    return c;
+}
+
+void setPrompt(PromptFunction p) { prompt() = std::move(p); }
+
+QString getUser() { return UserAccounts::loginName(); }
+
+bool isRefusal(const QString& output)
+{
+    return output.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive);
+}
+
+CommandResult doSecureShellResult(const QString& line)
+{
+    Credentials& c = credentials();
+    if (!c.held() && prompt())
+        prompt()();
+    if (!c.held()) {
+        // The prompt was left without an accepted check (the program is quitting).
+        CommandResult r;
+        r.output = QString::fromLatin1(kRefusalText);
+        r.exitCode = 1;
+        r.started = true;
+        return r;
+    }
+    return PrivilegedShell::instance().run(line, *c.userName, *c.userPass);
+}
+
+QString doSecureShellString(const QString& line) { return doSecureShellResult(line).output; }
+
+bool doSecureShell(const QString& line) { return !isRefusal(doSecureShellString(line)); }
+
+bool ShellCopy(const QString& source, const QString& destination)
+{
+    return runFileOperation(toolPath(Tool::Cp) + QStringLiteral(" -R -p -f ") + shellQuote(source) + QLatin1Char(' ')
+                            + shellQuote(destination));
+}
+
+bool ShellMakeFolder(const QString& folder)
+{
+    return runFileOperation(toolPath(Tool::Mkdir) + QLatin1Char(' ') + shellQuote(folder));
+}
+
+bool ShellRemove(const QString& item)
+{
+    return runFileOperation(toolPath(Tool::Rm) + QStringLiteral(" -rf ") + shellQuote(item));
+}
+
+bool ShellSetOwner(const QString& item, const QString& owner)
+{
+    // -R without -H/-L changes links themselves, never what they point at.
+    return runFileOperation(toolPath(Tool::Chown) + QStringLiteral(" -R ") + shellQuote(owner) + QLatin1Char(' ')
+                            + shellQuote(item));
+}
+
+double RoundDecimals(double value, int decimals)
+{
+    const auto factor = static_cast<std::int32_t>(std::pow(10.0, decimals));
+    if (factor == 0)
+        return std::round(value);
+    return std::round(value * factor) / static_cast<double>(factor);
+}
+
+} // namespace cv::MainMod

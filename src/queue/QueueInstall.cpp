@@ -1,0 +1,410 @@
+#include "queue/QueueInstall.h"
+
+#include "platform/Command.h"
+#include "platform/DialogService.h"
+#include "platform/SystemPaths.h"
+#include "ppd/QueueName.h"
+#include "privileged/MainMod.h"
+#include "queue/InstallHost.h"
+#include "settings/UtilityMod.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHostAddress>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cmath>
+
+namespace cv::UtilityMod {
+
+namespace {
+
+const QString kErrorPrefix = QStringLiteral("An error occurred please check your settings and try again Code: 99 ");
+
+QString textOf(const QString& key)
+{
+    return printerVars.hasKey(key) ? printerVars.text(key) : QString();
+}
+
+bool flagOf(const QString& key)
+{
+    return printerVars.hasKey(key) && printerVars.flag(key);
+}
+
+// The leading whole number of a text, 0 when there is none.
+qint64 leadingNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toLongLong() : 0;
+}
+
+// The queue path of an lpd:// or ipp:// URI: every character but the
+// unreserved ones and "/" is percent-encoded.
+QString encodedQueuePath(const QString& queue)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(queue, "/"));
+}
+
+} // namespace
+
+int connectionKind(const QString& connection)
+{
+    if (connection == QLatin1String("Bonjour"))
+        return KindBonjour;
+    if (connection == QLatin1String("TCP-IP LPR/LPD"))
+        return KindLpd;
+    if (connection == QLatin1String("TCP-IP IPP"))
+        return KindIpp;
+    if (connection == QLatin1String("TCP-IP RAW (Jet Direct)"))
+        return KindSocket;
+    return KindUsb;
+}
+
+bool isValidPrinterAddress(const QString& address)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:\\[([0-9A-Fa-f:.]+)\\]|([A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+        "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*))(?::([0-9]{1,5}))?$"));
+    const auto m = re.match(address);
+    if (!m.hasMatch() || address.size() > 255)
+        return false;
+    if (!m.captured(1).isEmpty()) {
+        const QHostAddress v6(m.captured(1));
+        if (v6.protocol() != QAbstractSocket::IPv6Protocol)
+            return false;
+    }
+    if (!m.captured(3).isEmpty()) {
+        const int port = m.captured(3).toInt();
+        if (port < 1 || port > 65535)
+            return false;
+    }
+    return true;
+}
+
+InstallPlan planInstall(int kind)
+{
+    InstallPlan plan;
+    const QString ppd = textOf(QStringLiteral("PPDLoc"));
+    if (textOf(QStringLiteral("Name")).trimmed().isEmpty()) {
+        plan.error = QStringLiteral("You need to enter a printer name");
+        return plan;
+    }
+    if (kind < KindUsb || kind > KindBonjour) {
+        plan.error = QStringLiteral("Unknown connection type");
+        return plan;
+    }
+
+    const QString address = textOf(QStringLiteral("Address"));
+    const QString backend = textOf(QStringLiteral("Backend"));
+    const bool localRelay = kind == KindUsb && address.isEmpty();
+    QString uri = backend;
+    if (!localRelay) {
+        if (flagOf(QStringLiteral("UPS")))
+            printerVars.setText(QStringLiteral("Name"), QStringLiteral("UPSThermalPrinter"));
+        if (textOf(QStringLiteral("Location")).trimmed().isEmpty())
+            printerVars.setText(QStringLiteral("Location"), QStringLiteral("Location"));
+        if (backend.contains(QLatin1String("cusb:"), Qt::CaseInsensitive)) {
+            uri += QStringLiteral("&Opt=BXVG");
+            const QString slowdown = textOf(QStringLiteral("slowdown"));
+            const QString bufsize = textOf(QStringLiteral("bufsize"));
+            if (!slowdown.isEmpty())
+                uri += QStringLiteral("&Buf=") + slowdown;
+            if (!bufsize.isEmpty())
+                uri += QStringLiteral("&Chu=") + bufsize;
+            if (flagOf(QStringLiteral("checkOutOfPaper")))
+                uri += QStringLiteral("&DSp=1");
+        }
+    }
+    if (backend.compare(QLatin1String("port"), Qt::CaseInsensitive) == 0)
+        uri = QStringLiteral("socket://localhost:6631");
+    else if (backend.compare(QLatin1String("tetPrnt"), Qt::CaseInsensitive) == 0)
+        uri = QStringLiteral("socket://localhost:6632");
+
+    plan.displayName = textOf(QStringLiteral("Name")).trimmed();
+    plan.queue = queueNameFor(plan.displayName);
+
+    if (kind == KindLpd || kind == KindIpp || kind == KindSocket) {
+        if (!isValidPrinterAddress(address)) {
+            plan.error = QStringLiteral("The printer address is not valid. Enter a host name or an IP address, "
+                                        "optionally followed by a colon and a port.");
+            return plan;
+        }
+        const QString queueKey = QStringLiteral("QueueName");
+        if (textOf(queueKey).trimmed().isEmpty()) {
+            const char* def = kind == KindLpd ? "Printer_0" : kind == KindIpp ? "631" : "9100";
+            printerVars.setText(queueKey, QString::fromLatin1(def));
+        }
+        if (kind == KindSocket && leadingNumber(textOf(queueKey).trimmed()) == 0)
+            printerVars.setText(queueKey, QString());
+        const QString queuePath = textOf(queueKey);
+        if (kind == KindLpd)
+            uri = QStringLiteral("lpd://") + address + QLatin1Char('/') + encodedQueuePath(queuePath);
+        else if (kind == KindIpp)
+            uri = QStringLiteral("ipp://") + address + QLatin1Char('/') + encodedQueuePath(queuePath);
+        else
+            uri = QStringLiteral("socket://") + address + QLatin1Char('/');
+    } else if (localRelay && uri == backend && backend.compare(QLatin1String("port"), Qt::CaseInsensitive) != 0) {
+        if (backend.isEmpty() || !backend.contains(QLatin1Char(':'))) {
+            plan.error = QStringLiteral("Choose the printer to install first.");
+            return plan;
+        }
+    }
+
+    const bool raw = flagOf(QStringLiteral("SalesForce"));
+    if (raw && kind >= KindLpd)
+        plan.queue = QStringLiteral("ZEBRA");
+    if (plan.queue.isEmpty()) {
+        plan.error = QStringLiteral("The printer name must contain letters or digits.");
+        return plan;
+    }
+    plan.deviceUri = uri;
+    const QString location = textOf(QStringLiteral("Location")).trimmed();
+
+    // Option words and values alternate; values are quoted in the shell line.
+    QList<QPair<QString, QString>> opts;
+    if (kind == KindUsb || kind == KindBonjour) {
+        const QString description = raw ? plan.queue : plan.displayName;
+        opts = {{QStringLiteral("-p"), plan.queue}, {QStringLiteral("-v"), uri}, {QStringLiteral("-L"), location}};
+        if (!raw)
+            opts.append({QStringLiteral("-P"), ppd});
+        opts.append({QStringLiteral("-D"), description});
+        opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
+        opts.append({QStringLiteral("-E"), QString()});
+    } else {
+        opts = {{QStringLiteral("-p"), plan.queue}, {QStringLiteral("-D"), plan.displayName},
+                {QStringLiteral("-L"), location}};
+        if (!raw)
+            opts.append({QStringLiteral("-P"), ppd});
+        opts.append({QStringLiteral("-E"), QString()});
+        opts.append({QStringLiteral("-v"), uri});
+        opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
+    }
+    QString line = shellQuote(SystemPaths::instance().tool(Tool::Lpadmin));
+    for (const auto& [word, value] : opts) {
+        plan.arguments.append(word);
+        line += QLatin1Char(' ') + word;
+        if (word != QLatin1String("-E")) {
+            plan.arguments.append(value);
+            line += QLatin1Char(' ') + shellQuote(value);
+        }
+    }
+    plan.commandLine = line;
+    return plan;
+}
+
+bool Installprinter(int kind, bool printTest)
+{
+    const InstallPlan plan = planInstall(kind);
+    if (!plan.error.isEmpty()) {
+        DialogService::instance().message(plan.error);
+        return false;
+    }
+    const CommandResult result = MainMod::doSecureShellResult(plan.commandLine);
+    if (result.output.contains(QLatin1String(MainMod::kRefusalText))) {
+        DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + QLatin1String(MainMod::kRefusalText));
+        return false;
+    }
+    if (!result.ok()) {
+        // lpadmin's own complaint (a URI or PPD it rejects) ends the install.
+        QString why = result.output.trimmed();
+        if (why.isEmpty())
+            why = result.timedOut ? QStringLiteral("lpadmin did not finish in time.")
+                                  : QStringLiteral("lpadmin could not be run.");
+        DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + why);
+        return false;
+    }
+    InstallHost* host = InstallHost::current();
+    const bool option = host && host->optionKeyHeld();
+    if (!option && printTest) {
+        if (host)
+            host->InstallStatus(2);
+        PrintTestLabel(plan.queue);
+    } else if (host) {
+        host->InstallStatus(1);
+    }
+    return true;
+}
+
+int dpiFromText(const QString& dpi)
+{
+    QString t = dpi;
+    t.replace(QLatin1Char(' '), QLatin1Char('x'));
+    const qint64 n = leadingNumber(t);
+    return n > 0 && n <= 4800 ? int(n) : 0;
+}
+
+QString testPrintOptions(const QString& size)
+{
+    return QStringLiteral(" -o com.apple.print.PageToPaperMappingMediaName=") + size + QStringLiteral("  -o PageSize=")
+        + size + QStringLiteral("  -o media=") + size + QLatin1Char(' ');
+}
+
+QImage makeTestLabel(double widthInches, double heightInches, int dpi, int* textSize)
+{
+    const int W = std::max(1, int(widthInches * dpi));
+    const int H = std::max(1, int(heightInches * dpi));
+    const int m = int(dpi * 0.1388888888888889);
+    const QString text = QStringLiteral("Test Label");
+    QImage picture(W, H, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+
+    QFont font;
+    auto metricsAt = [&](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font);
+    };
+    // The largest size at or below 8000 at which the text leaves the margin
+    // free, found by halving the range; the smallest size is 1 however small
+    // the label.
+    auto fits = [&](int size) {
+        const QFontMetrics fm = metricsAt(size);
+        const int w = fm.horizontalAdvance(text);
+        const int h = fm.boundingRect(QRect(0, 0, W, 0), Qt::TextWordWrap, text).height();
+        return W - m >= w && H - m >= h;
+    };
+    int size = 8000;
+    {
+        const QFontMetrics fm = metricsAt(size);
+        if (W - m < fm.horizontalAdvance(text) || H - m < fm.ascent()) {
+            int lo = 1, hi = 7999;
+            size = 1;
+            while (lo <= hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (fits(mid)) {
+                    size = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+        }
+    }
+    const QFontMetrics fm = metricsAt(size);
+    const int w = fm.horizontalAdvance(text);
+    const int h = size == 8000 ? fm.ascent() : fm.boundingRect(QRect(0, 0, W, 0), Qt::TextWordWrap, text).height();
+    QPainter p(&picture);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText((W - w) / 2, (H - h) / 2 + fm.ascent(), text);
+    p.end();
+    if (textSize)
+        *textSize = size;
+    return picture;
+}
+
+void PrintTestLabel(const QString& queue)
+{
+    InstallHost* host = InstallHost::current();
+    if (host)
+        host->InstallStatus(2);
+    auto finish = [&] {
+        if (host)
+            host->InstallStatus(0);
+    };
+
+    const bool extrac = flagOf(QStringLiteral("extrac"));
+    int row = 0;
+    if (sizes.size() > 1 && !extrac) {
+        QStringList rows;
+        for (const LabelSize& s : sizes)
+            rows.append(s.Name() + QStringLiteral(" Test Label"));
+        if (host)
+            row = host->askTestLabelSize(rows).value_or(0);
+    }
+    const bool extractionTest = (extrac && row == 0) || flagOf(QStringLiteral("amazSpecial"));
+
+    QString size;
+    QString file;
+    QTemporaryFile picture(QDir::tempPath() + QStringLiteral("/cvtestlabel-XXXXXX.jpg"));
+    if (extractionTest) {
+        size = QStringLiteral("cvtExtrac");
+        if (extractionImage.isEmpty() || !QFileInfo::exists(extractionImage)) {
+            if (host)
+                host->chooseSamplePage();
+        }
+        if (extractionImage.isEmpty() || !QFileInfo::exists(extractionImage)) {
+            DialogService::instance().message(QStringLiteral("No sample page was chosen, so no test label was printed."));
+            finish();
+            return;
+        }
+        file = extractionImage;
+    } else {
+        if (row < 0 || row >= sizes.size()) {
+            DialogService::instance().message(QStringLiteral("The printer has no label sizes, so no test label was printed."));
+            finish();
+            return;
+        }
+        const LabelSize& label = sizes.at(row);
+        size = label.InternalName();
+        const int dpi = dpiFromText(textOf(QStringLiteral("DPI")));
+        if (dpi <= 0 || label.WidthInches() <= 0 || label.HeightInches() <= 0) {
+            DialogService::instance().message(QStringLiteral("The label size or resolution is not valid, so no test label was printed."));
+            finish();
+            return;
+        }
+        const QImage image = makeTestLabel(label.WidthInches(), label.HeightInches(), dpi);
+        if (!picture.open() || !image.save(&picture, "JPG", 100)) {
+            DialogService::instance().message(QStringLiteral("The test label could not be prepared."));
+            finish();
+            return;
+        }
+        picture.close();
+        file = picture.fileName();
+    }
+
+    // A test print runs as the user; its result is judged by the user's answer.
+    CommandRunner::run(SystemPaths::instance().tool(Tool::Lpr),
+                       {QStringLiteral("-P"), queue, QStringLiteral("-o"),
+                        QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
+                        QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
+    picture.remove();
+    finish();
+}
+
+void RemoveOldPPDs()
+{
+    const QString folder = SystemPaths::instance().ppdFolder();
+    if (!QFileInfo(folder).isDir())
+        return;
+
+    // Read the scheduler's queue list once; without it nothing is deleted.
+    const auto& paths = SystemPaths::instance();
+    const CommandResult running = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-r")});
+    if (!running.ok() || !running.output.contains(QLatin1String("scheduler is running")))
+        return;
+    RunOptions apart;
+    apart.mergeErrors = false;
+    const CommandResult list = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-e")}, apart);
+    if (!list.started || list.timedOut)
+        return;
+    // lpstat -e fails only with a complaint when there is no queue at all.
+    if (list.exitCode != 0 && !list.errorOutput.contains(QLatin1String("No destinations added"), Qt::CaseInsensitive))
+        return;
+    QSet<QString> queues;
+    const QStringList lines = list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        queues.insert(line.trimmed().toLower());
+
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+        if (dot <= 0)
+            continue;
+        const QString extension = name.mid(dot + 1);
+        if (extension.contains(QLatin1Char(' ')) || extension.toLower() != QLatin1String("ppd"))
+            continue;
+        const QString queue = name.left(dot).trimmed();
+        if (!queues.contains(queue.toLower()))
+            QFile::remove(folder + name);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace cv::UtilityMod

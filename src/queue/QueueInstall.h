@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace cv::UtilityMod {
+
+// Connection kinds of queue installation.
+enum ConnectionKind { KindUsb = 1, KindLpd = 2, KindIpp = 3, KindSocket = 4, KindBonjour = 5 };
+
+// The kind for a `Connection` text: "USB" 1, "TCP-IP LPR/LPD" 2, "TCP-IP IPP" 3,
+// "TCP-IP RAW (Jet Direct)" 4, "Bonjour" 5, anything else 1.
+int connectionKind(const QString& connection);
+
+// The lpadmin call worked out from the settings record. Working it out writes
+// back what the installation writes (Name in UPS mode, a blank Location,
+// the protocol's default QueueName).
+struct InstallPlan {
+    QString queue;          // the CUPS queue name
+    QString displayName;    // the queue's description
+    QString deviceUri;
+    QStringList arguments;  // lpadmin's arguments, in order
+    QString commandLine;    // the shell line: option words bare, every value quoted
+    QString error;          // not empty: nothing may run; the message to show
+};
+InstallPlan planInstall(int kind);
+
+// True when `address` is a host name, an IPv4 address or an IPv6 address in
+// brackets, optionally followed by ":" and a port.
+bool isValidPrinterAddress(const QString& address);
+
+// Creates (or changes in place) the queue of the record's printer with the
+// PPD at `PPDLoc`, then prints a test label or reports the installation as
+// finished. True when the queue was created.
+bool Installprinter(int kind, bool printTest);
+
+// ---- Test label ---------------------------------------------------------
+// The resolution in dots per inch: the leading number of `DPI`.
+int dpiFromText(const QString& dpi);
+// The options of a test print for the page size keyword `size`.
+QString testPrintOptions(const QString& size);
+// The test label picture: "Test Label" centred at the largest text size that
+// leaves a margin of 10/72 inch; `textSize` receives the size chosen.
+QImage makeTestLabel(double widthInches, double heightInches, int dpi, int* textSize = nullptr);
+// Prints a test label on `queue`: a picture of the chosen label size, or the
+// sample page for a printer that extracts its labels.
+void PrintTestLabel(const QString& queue);
+
+// ---- Stale PPD copies ---------------------------------------------------
+// Deletes the PPD copies whose queue no longer exists in CUPS. Deletes nothing
+// when the scheduler does not answer or its queue list cannot be read.
+void RemoveOldPPDs();
+
+} // namespace cv::UtilityMod

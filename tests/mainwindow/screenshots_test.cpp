@@ -1,0 +1,54 @@
+// Writes pictures of the main window for the documentation when
+// CV_SCREENSHOT_DIR names a folder (run under a real display server, e.g.
+// `CV_SCREENSHOT_DIR=docs/screenshots xvfb-run -a env QT_QPA_PLATFORM=xcb
+// build/tests/test_mainwindow_screenshots`); skipped otherwise.
+#include "mainwindow/WindowHeights.h"
+#include "mainwindow/ui/Window1.h"
+#include "platform/ModifierSource.h"
+#include "platform/ui/WindowAnimator.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+void save(cv::Window1& window, const QString& file)
+{
+    QTest::qWait(50);
+    const QImage shot = window.grab().toImage();
+    ASSERT_TRUE(shot.save(QDir(qEnvironmentVariable("CV_SCREENSHOT_DIR")).filePath(file)));
+}
+
+} // namespace
+
+TEST(Screenshots, WizardStartPrinterPageAndMaintenanceWithOption)
+{
+    if (qEnvironmentVariableIsEmpty("CV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CV_SCREENSHOT_DIR not set";
+    cv::InstantWindowAnimator animator;
+    cv::Window1 window;
+    window.setAnimator(&animator);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    window.animateHeight(cv::WindowHeights::kWizard);
+    window.PagePanel3->setValue(0);
+    save(window, "wizard-page-0.png");
+
+    window.PagePanel3->setValue(4);
+    window.animateHeight(cv::WindowHeights::kWizard);
+    save(window, "wizard-page-4-printer-list.png");
+    window.PagePanel4->setValue(1);
+    window.PagePanel3->setValue(3);
+    window.PagePanel3->setValue(4);
+    save(window, "wizard-page-4-network.png");
+
+    cv::HeldModifiers option(Qt::AltModifier);
+    cv::ScopedModifierSource held(&option);
+    window.MainTabs->setSelectedCell(1);
+    ASSERT_EQ(window.height(), cv::WindowHeights::kMaintenanceOption);
+    save(window, "maintenance-option.png");
+}
+

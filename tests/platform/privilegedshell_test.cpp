@@ -1,0 +1,293 @@
+#include "platform/PrivilegedShell.h"
+#include "platform/SystemPaths.h"
+#include "platform/UserAccounts.h"
+#include "privileged/MainMod.h"
+
+#include "FakeSudo.h"
+#include "TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace cv;
+
+namespace {
+
+const QString kPassword = QStringLiteral("s3cret-Pa55 word");
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Holds credentials for one test and forgets them afterwards.
+struct HeldCredentials {
+    HeldCredentials(const QString& user, const QString& pass)
+    {
+        MainMod::credentials().userName = user;
+        MainMod::credentials().userPass = pass;
+    }
+    ~HeldCredentials()
+    {
+        MainMod::credentials().forget();
+        MainMod::setPrompt({});
+    }
+};
+
+} // namespace
+
+TEST(SudoShell, RightPasswordRunsAndReturnsOutputAndStatus)
+{
+    test::FakeSudo sudo(kPassword);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    EXPECT_TRUE(shell.check(me, kPassword).ok());
+    const CommandResult r = shell.run(QStringLiteral("echo hello; exit 3"), me, kPassword);
+    EXPECT_EQ(r.output, QStringLiteral("hello\n"));
+    EXPECT_EQ(r.exitCode, 3);
+    // Every call authenticates anew and never keeps a timestamp.
+    for (const QString& call : sudo.calls())
+        EXPECT_TRUE(call.startsWith(QStringLiteral("-S -k -p  "))) << call.toStdString();
+}
+
+TEST(SudoShell, RefusalsGiveTheCanonicalText)
+{
+    test::FakeSudo sudo(kPassword);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    struct Case {
+        const char* what;
+        QString user;
+        QString password;
+    };
+    const QList<Case> cases{
+        {"wrong password", me, QStringLiteral("wrong")},
+        {"empty password", me, QString()},
+        {"password with extra line", me, kPassword + QStringLiteral("\nx")},
+        {"another user", QStringLiteral("nosuchuser-") + me, kPassword},
+        {"empty user", QString(), kPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sentinel = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const CommandResult r = shell.run(QStringLiteral("touch ") + shellQuote(sentinel), c.user, c.password);
+        EXPECT_EQ(r.output, PrivilegedShell::refusalText());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_FALSE(QFile::exists(sentinel)) << "a refused command ran";
+        EXPECT_FALSE(shell.check(c.user, c.password).ok());
+    }
+}
+
+TEST(SudoShell, PasswordNeverInArgvOrEnvironment)
+{
+    test::FakeSudo sudo(kPassword);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    // The command itself shows its own command line and environment.
+    const CommandResult r = shell.run(
+        QStringLiteral("tr '\\000' '\\n' < /proc/$$/cmdline; tr '\\000' '\\n' < /proc/$$/environ"), me, kPassword);
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_FALSE(r.output.isEmpty());
+    EXPECT_FALSE(r.output.contains(kPassword));
+    const QString sudoView = readAll(QFileInfo(sudo.path()).absolutePath() + QStringLiteral("/proc.log"));
+    EXPECT_FALSE(sudoView.isEmpty());
+    EXPECT_FALSE(sudoView.contains(kPassword));
+    for (const QString& call : sudo.calls())
+        EXPECT_FALSE(call.contains(kPassword));
+}
+
+TEST(MainMod, DoSecureShellJudgesTheOutputText)
+{
+    struct Shell final : PrivilegedShell {
+        QString output;
+        QStringList lines;
+        CommandResult check(const QString&, const QString&) override { return {}; }
+        CommandResult run(const QString& line, const QString&, const QString&) override
+        {
+            lines << line;
+            CommandResult r;
+            r.output = output;
+            r.exitCode = 0;
+            r.started = true;
+            return r;
+        }
+    } shell;
+    PrivilegedShell::install(&shell);
+    HeldCredentials held(QStringLiteral("someone"), QString());  // an empty password counts as held
+    int prompts = 0;
+    MainMod::setPrompt([&] { ++prompts; });
+    const QList<QPair<QString, bool>> cases{
+        {QString(), true},
+        {QStringLiteral("fine"), true},
+        {QStringLiteral("Sorry, try again."), true},
+        {QStringLiteral("THE ADMINISTRATOR USER NAME OR PASSWORD WAS INCORRECT."), false},
+        {QStringLiteral("before The administrator user name or password was incorrect. after"), false},
+    };
+    for (const auto& [output, expected] : cases) {
+        shell.output = output;
+        EXPECT_EQ(MainMod::doSecureShell(QStringLiteral("x")), expected) << output.toStdString();
+        EXPECT_EQ(MainMod::doSecureShellString(QStringLiteral("x")), output);
+    }
+    EXPECT_EQ(prompts, 0);
+    PrivilegedShell::install(nullptr);
+}
+
+TEST(MainMod, MissingCredentialsShowThePromptFirst)
+{
+    test::FakeSudo sudo(kPassword);
+    MainMod::credentials().forget();
+    int prompts = 0;
+    MainMod::setPrompt([&] {
+        ++prompts;
+        MainMod::credentials().userName = UserAccounts::loginName();
+        MainMod::credentials().userPass = kPassword;
+    });
+    EXPECT_EQ(MainMod::doSecureShellString(QStringLiteral("echo ran")), QStringLiteral("ran\n"));
+    EXPECT_EQ(MainMod::doSecureShellString(QStringLiteral("echo again")), QStringLiteral("again\n"));
+    EXPECT_EQ(prompts, 1);
+    MainMod::credentials().forget();
+    // A prompt left without credentials (the program quits): refused, nothing runs.
+    MainMod::setPrompt([&] { ++prompts; });
+    EXPECT_FALSE(MainMod::doSecureShell(QStringLiteral("echo never")));
+    MainMod::setPrompt({});
+}
+
+TEST(MainMod, HostilePathsReachTheCommandAsOneArgument)
+{
+    test::FakeSudo sudo(kPassword);
+    HeldCredentials held(UserAccounts::loginName(), kPassword);
+    QTemporaryDir dir;
+    const QStringList names{
+        "two words", "it's", "a;touch SENTINEL", "$(touch SENTINEL)", "`touch SENTINEL`", "line\ntouch SENTINEL",
+        "\\'; touch SENTINEL; echo '", "* ? [a]", "$HOME", "|touch SENTINEL", "&& touch SENTINEL &", ">SENTINEL",
+        "-rf", QString::fromUtf8("grüße \t tab"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dir.path() + QLatin1Char('/') + name;
+        ASSERT_TRUE(MainMod::ShellMakeFolder(folder));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        const QString copy = dir.path() + QStringLiteral("/copy of ") + name;
+        ASSERT_TRUE(MainMod::ShellCopy(folder, copy));
+        EXPECT_TRUE(QFileInfo(copy).isDir());
+        EXPECT_TRUE(MainMod::ShellSetOwner(copy, UserAccounts::loginName()));
+        ASSERT_TRUE(MainMod::ShellRemove(copy));
+        ASSERT_TRUE(MainMod::ShellRemove(folder));
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("SENTINEL"))));
+    // A failing file operation is a failure, not a success.
+    EXPECT_FALSE(MainMod::ShellMakeFolder(dir.path() + QStringLiteral("/no/such/parent")));
+    EXPECT_FALSE(MainMod::ShellSetOwner(dir.path(), QStringLiteral("nosuchuser-xyz:nosuchgroup-xyz")));
+}
+
+TEST(MainMod, RoundDecimals)
+{
+    const QList<std::tuple<double, int, double>> cases{
+        {2.345678, 2, 2.35}, {10, 2, 10}, {-1.234, 2, -1.23}, {1.005, 0, 1}, {2.5, 0, 3}, {76.2, 2, 76.2},
+    };
+    for (const auto& [value, decimals, expected] : cases)
+        EXPECT_DOUBLE_EQ(MainMod::RoundDecimals(value, decimals), expected) << value;
+}
+
+// ---- The real sudo, with a throwaway account ----------------------------
+
+namespace {
+
+bool runAsRoot(const QString& program, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted())
+        return false;
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A user with a password and a sudo rule; removed again whatever happens.
+struct ThrowawayUser {
+    QString name = QStringLiteral("cvt") + QString::number(QCoreApplication::applicationPid());
+    QString sudoers = QStringLiteral("/etc/sudoers.d/") + name;
+    bool made = false;
+    ThrowawayUser()
+    {
+        made = runAsRoot(QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-s"),
+                                                     QStringLiteral("/bin/sh"), name});
+        if (!made)
+            return;
+        runAsRoot(QStringLiteral("chpasswd"), {}, (name + QLatin1Char(':') + kPassword).toUtf8() + '\n');
+        QFile f(sudoers);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write((name + QStringLiteral(" ALL=(ALL) ALL\n")).toUtf8());
+            f.setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+        }
+    }
+    ~ThrowawayUser()
+    {
+        QFile::remove(sudoers);
+        if (made)
+            runAsRoot(QStringLiteral("userdel"), {QStringLiteral("-f"), name});
+    }
+};
+
+} // namespace
+
+// Runs in a child process as the throwaway user (see RealSudo.ThrowawayUser);
+// the password comes on standard input.
+TEST(RealSudoChild, ChecksAndRunsThroughSudo)
+{
+    if (qEnvironmentVariable("CV_REAL_SUDO_CHILD") != QLatin1String("1"))
+        GTEST_SKIP() << "run by RealSudo.ThrowawayUser";
+    std::string line;
+    std::getline(std::cin, line);
+    const QString password = QString::fromStdString(line);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    ASSERT_FALSE(SudoShell::runsDirectly());
+    EXPECT_TRUE(shell.check(me, password).ok());
+    EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, password).output, QStringLiteral("0\n"));
+    EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, QStringLiteral("wrong")).output, PrivilegedShell::refusalText());
+    EXPECT_EQ(shell.run(QStringLiteral("id -u"), QStringLiteral("root"), password).output,
+              PrivilegedShell::refusalText());
+}
+
+TEST(RealSudo, ThrowawayUser)
+{
+    if (!UserAccounts::runningAsRoot())
+        GTEST_SKIP() << "needs root to create a throwaway account";
+    if (!QFile::exists(QStringLiteral("/usr/bin/sudo")) || !QFile::exists(QStringLiteral("/usr/sbin/runuser")))
+        GTEST_SKIP() << "sudo or runuser missing";
+    ThrowawayUser user;
+    ASSERT_TRUE(user.made);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CV_REAL_SUDO_CHILD"), QStringLiteral("1"));
+    env.remove(QStringLiteral("CORVANTIS_SUDO"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("/usr/sbin/runuser"),
+                {QStringLiteral("-u"), user.name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=RealSudoChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    child.write(kPassword.toUtf8() + '\n');
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}

@@ -1,0 +1,332 @@
+#include "platform/LaunchAgent.h"
+#include "platform/SystemPaths.h"
+#include "platform/UserAccounts.h"
+#include "privileged/DriverMod.h"
+#include "privileged/MainMod.h"
+#include "settings/UtilityMod.h"
+
+#include "FakeSudo.h"
+#include "ScriptedDialogs.h"
+#include "TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+
+using namespace cv;
+
+namespace {
+
+const QString kPassword = QStringLiteral("pw");
+const QString kFilter = QStringLiteral("rastertocorvantisZP");
+
+struct RecordingUi final : DriverMod::InstallUi {
+    QStringList texts;     // every text the sheet showed, in order
+    QStringList errors;
+    int quits = 0;
+    bool open = false;
+    void showProgress(const QString& t) override { open = true; texts << t; }
+    void setProgressText(const QString& t) override { texts << t; }
+    void closeProgress() override { open = false; }
+    void showErrors(const QStringList& e) override { errors = e; }
+    void quit() override { ++quits; }
+};
+
+struct RecordingAgent final : LaunchAgent {
+    QStringList calls;
+    void stop(const QString& l) override { calls << "stop " + l; }
+    void unload(const QString& f) override { calls << "unload " + QFileInfo(f).fileName(); }
+    void load(const QString& f) override { calls << "load " + QFileInfo(f).fileName(); }
+    void start(const QString& l) override { calls << "start " + l; }
+};
+
+// A private root, a fake bundle, the fake sudo and recording windows.
+class DriverInstall : public ::testing::Test {
+protected:
+    test::TempRoot root;
+    test::ScopedEnv backends{"CORVANTIS_CUPS_BACKEND_DIR", QFile::encodeName(root("/usr/lib/cups/backend"))};
+    test::ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(root("/home/.config"))};
+    test::ScopedEnv cups{"CUPS_SERVER", QFile::encodeName(root("/no-scheduler.sock"))};
+    std::unique_ptr<test::ScopedEnv> resourcesEnv;
+    test::FakeSudo sudo{kPassword};
+    test::ScriptedDialogs dialogs;
+    RecordingUi ui;
+    RecordingAgent agent;
+    QString bundle;
+
+    void SetUp() override
+    {
+        QDir().mkpath(root("/usr/lib/cups/backend"));
+        useBundle(root("/App/bundle"));
+        UtilityMod::rasterName = kFilter;
+        MainMod::credentials().userName = UserAccounts::loginName();
+        MainMod::credentials().userPass = kPassword;
+        DriverMod::setInstallUi(&ui);
+        LaunchAgent::install(&agent);
+    }
+    void TearDown() override
+    {
+        DriverMod::setInstallUi(nullptr);
+        LaunchAgent::install(nullptr);
+        MainMod::credentials().forget();
+        resourcesEnv.reset();
+        SystemPaths::reload();
+        UtilityMod::resetCaches();
+    }
+
+    void makeBundle(const QString& at)
+    {
+        const QString c = at + "/Resources/Corvantis/";
+        auto write = [](const QString& path, const QByteArray& content, int mode = 0755) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(content);
+            f.close();
+            QFile::setPermissions(path, mode == 0755 ? QFile::Permissions(0x7555) : QFile::Permissions(0x6444));
+        };
+        write(at + "/bin/corvantis-utility", "#!/bin/sh\n");
+        write(c + "Backend/cusb", "#!/bin/sh\nexit 0\n");
+        write(c + "Filters/" + kFilter, "filter v1\n");
+        write(c + "Frameworks/libhelp.dylib", "lib v1\n", 0644);
+        write(c + "Icons/a.icns", "icon a\n", 0644);
+        write(c + "Icons/b.icns", "icon b\n", 0644);
+        write(c + "Icons/.hidden", "hidden\n", 0644);
+        write(c + "CorvantisPDE.bundle/Contents/Info.plist", "pde\n", 0644);
+        write(c + "Helpers/CvLibHelper.app/Contents/MacOS/CvLibHelper", "#!/bin/sh\n");
+        write(c + LaunchAgent::agentFileName(LaunchAgent::helperLabel()), "[Unit]\n", 0644);
+    }
+    void useBundle(const QString& at)
+    {
+        bundle = at;
+        makeBundle(at);
+        resourcesEnv.reset();
+        resourcesEnv = std::make_unique<test::ScopedEnv>("CORVANTIS_RESOURCES",
+                                                         QFile::encodeName(at + "/Resources"));
+        SystemPaths::reload();
+        UtilityMod::resetCaches();
+    }
+    QString source(const QString& rel) const { return bundle + "/Resources/Corvantis/" + rel; }
+
+    // The nine installed items, in part order.
+    QStringList installedItems() const
+    {
+        const SystemPaths& p = SystemPaths::instance();
+        return {p.cupsBackend("cusb"),
+                p.driverBackendFolder() + "cusb",
+                p.filtersFolder() + kFilter,
+                p.frameworksFolder() + "libhelp.dylib",
+                p.iconsFolder() + "a.icns",
+                p.pdeBundle(),
+                p.utilityFolder() + "bundle",
+                p.helperApp(),
+                p.launchAgentFolder() + LaunchAgent::agentFileName(LaunchAgent::helperLabel())};
+    }
+    // The administrator lines run since `from` (the fake sudo's log).
+    QStringList commandsSince(int from) const
+    {
+        QStringList out;
+        const QStringList calls = sudo.calls();
+        for (int i = from; i < calls.size(); ++i)
+            if (!calls[i].endsWith(" -v"))
+                out << calls[i];
+        return out;
+    }
+    static int count(const QStringList& lines, const QString& what)
+    {
+        int n = 0;
+        for (const QString& l : lines)
+            n += l.contains(what) ? 1 : 0;
+        return n;
+    }
+    void start()
+    {
+        DriverMod::makeFolders();
+        DriverMod::installDriverParts();
+    }
+};
+
+QString text(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
+{
+    start();
+    EXPECT_EQ(ui.errors, QStringList());
+    EXPECT_EQ(ui.quits, 0);
+    EXPECT_FALSE(ui.open);
+    EXPECT_EQ(ui.texts, QStringList{DriverMod::checkingText()});  // missing parts are no update
+    for (const QString& item : installedItems())
+        EXPECT_TRUE(QFileInfo::exists(item)) << item.toStdString();
+    const SystemPaths& p = SystemPaths::instance();
+    EXPECT_FALSE(QFileInfo::exists(p.iconsFolder() + ".hidden"));
+    EXPECT_EQ(DriverMod::modeOf(p.cupsBackend("cusb")), "755");
+    EXPECT_EQ(DriverMod::modeOf(p.frameworksFolder() + "libhelp.dylib"), "755");
+    EXPECT_EQ(QFileInfo(p.driverBackendFolder() + "cusb").group(), p.adminGroup());
+    EXPECT_EQ(QFileInfo(p.filtersFolder() + kFilter).group(), p.rootGroup());
+    EXPECT_EQ(DriverMod::modeOf(p.supportFolder()), "755");
+    EXPECT_EQ(DriverMod::modeOf(p.debugFolder()), "1777");
+    EXPECT_EQ(agent.calls.size(), 4);
+
+    const int before = sudo.calls().size();
+    ui.texts.clear();
+    agent.calls.clear();
+    start();
+    const QStringList again = commandsSince(before);
+    EXPECT_EQ(count(again, "/cp "), 0);
+    EXPECT_EQ(count(again, "/rm "), 0);
+    EXPECT_EQ(count(again, "/mkdir "), 0);
+    EXPECT_EQ(count(again, "chmod"), 0);
+    EXPECT_EQ(count(again, "chown"), 8);  // one per part but LaunchD
+    EXPECT_EQ(ui.texts, QStringList{DriverMod::checkingText()});
+    const QString label = LaunchAgent::helperLabel();
+    const QString unit = LaunchAgent::agentFileName(label);
+    EXPECT_EQ(agent.calls, (QStringList{"stop " + label, "unload " + unit, "load " + unit, "start " + label}));
+}
+
+TEST_F(DriverInstall, ChangedPartsAreReplacedAndModesRepaired)
+{
+    start();
+    const SystemPaths& p = SystemPaths::instance();
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        QString installed;
+        std::function<bool()> check;
+    };
+    const QList<Change> changes{
+        {"framework content", [&] { QFile f(source("Frameworks/libhelp.dylib")); f.open(QIODevice::WriteOnly); f.write("lib v2 longer\n"); },
+         p.frameworksFolder() + "libhelp.dylib", [&] { return text(p.frameworksFolder() + "libhelp.dylib") == "lib v2 longer\n"; }},
+        {"same size, other bytes", [&] { QFile f(source("Filters/" + kFilter)); f.open(QIODevice::WriteOnly); f.write("filter v2\n"); },
+         p.filtersFolder() + kFilter, [&] { return text(p.filtersFolder() + kFilter) == "filter v2\n"; }},
+        {"file inside a bundle", [&] { QFile f(source("CorvantisPDE.bundle/Contents/New")); f.open(QIODevice::WriteOnly); f.write("x"); },
+         p.pdeBundle(), [&] { return QFile::exists(p.pdeBundle() + "/Contents/New"); }},
+        {"launch agent", [&] { QFile f(source(LaunchAgent::agentFileName(LaunchAgent::helperLabel()))); f.open(QIODevice::WriteOnly); f.write("[Unit]\n#2\n"); },
+         QString(), [&] { return text(installedItems().last()) == "[Unit]\n#2\n"; }},
+        {"mode changed by hand", [&] { QFile::setPermissions(p.helperApp(), QFile::Permissions(0x7000)); },
+         QString(), [&] { return DriverMod::modeOf(p.helperApp()) == "755"; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ui.texts.clear();
+        start();
+        EXPECT_TRUE(c.check());
+        EXPECT_EQ(ui.errors, QStringList());
+        if (!c.installed.isEmpty()) {
+            // (the utility's own copy holds the bundle, so it is updated too)
+            ASSERT_GE(ui.texts.size(), 2);
+            EXPECT_EQ(ui.texts.first(), DriverMod::checkingText());
+            EXPECT_EQ(ui.texts.last(), DriverMod::updatingText());
+        }
+    }
+}
+
+TEST_F(DriverInstall, FailuresAreListedInPartOrderAndQuit)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    // The helper cannot be copied (missing in the bundle); the framework
+    // folder is gone, so its copy fails.
+    QDir(source("Helpers")).removeRecursively();
+    QDir(p.frameworksFolder()).removeRecursively();
+    DriverMod::installDriverParts();
+    EXPECT_EQ(ui.errors, (QStringList{"Could not copy updated framework", "Could not copy updated helper"}));
+    EXPECT_EQ(ui.quits, 1);
+    EXPECT_EQ(DriverMod::fileErrors, ui.errors);
+    // Every other part is still in place.
+    for (const QString& item : installedItems())
+        if (!item.contains("Frameworks") && !item.contains("Helpers")) {
+            EXPECT_TRUE(QFileInfo::exists(item)) << item.toStdString();
+        }
+}
+
+TEST_F(DriverInstall, PlantedLinkIsReplacedNotFollowed)
+{
+    DriverMod::makeFolders();
+    // A link where the backend belongs: its target keeps its owner and mode.
+    const QString target = root("/elsewhere");
+    QFile t(target);
+    t.open(QIODevice::WriteOnly);
+    t.close();
+    QFile::setPermissions(target, QFile::Permissions(0x6000));
+    QFile::link(target, SystemPaths::instance().driverBackendFolder() + "cusb");
+    DriverMod::installDriverParts();
+    EXPECT_EQ(DriverMod::modeOf(target), "600");
+    // The link differed from the source, so it was replaced by the real part.
+    EXPECT_FALSE(QFileInfo(SystemPaths::instance().driverBackendFolder() + "cusb").isSymLink());
+    EXPECT_EQ(ui.errors, QStringList());
+}
+
+TEST_F(DriverInstall, RunningFromTheInstalledCopySkipsTheUtility)
+{
+    DriverMod::makeFolders();
+    useBundle(SystemPaths::instance().utilityFolder() + "bundle");
+    QFile::setPermissions(bundle, QFile::Permissions(0x7000));
+    const int before = sudo.calls().size();
+    DriverMod::installDriverParts();
+    EXPECT_EQ(ui.errors, QStringList());
+    const QStringList lines = commandsSince(before);
+    EXPECT_EQ(count(lines, "Utility/bundle'"), 0);  // never named as an item itself
+    EXPECT_EQ(count(lines, "chown"), 7) << lines.join("\n").toStdString();
+    EXPECT_EQ(DriverMod::modeOf(bundle), "700");  // not touched
+}
+
+TEST_F(DriverInstall, DebugFolderLinksAreLeftAlone)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    const QString target = root("/victim");
+    QFile t(target);
+    t.open(QIODevice::WriteOnly);
+    t.close();
+    QFile::setPermissions(target, QFile::Permissions(0x6000));
+    ASSERT_TRUE(QFile::link(target, p.debugFolder() + "planted"));
+    // A loose support folder is put right; the link is not followed.
+    QFile::setPermissions(p.supportFolder(), QFile::Permissions(0x7777));
+    start();
+    EXPECT_EQ(DriverMod::modeOf(p.supportFolder()), "755");
+    EXPECT_EQ(DriverMod::modeOf(p.debugFolder()), "1777");
+    EXPECT_EQ(DriverMod::modeOf(target), "600");
+    EXPECT_TRUE(QFileInfo(p.debugFolder() + "planted").isSymLink());
+}
+
+TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    for (const QString& f : {p.supportFolder(), p.debugFolder(), p.driverFolder(), p.driverBackendFolder(),
+                             p.filtersFolder(), p.frameworksFolder(), p.iconsFolder(), p.ppdFolder(),
+                             p.utilityFolder(), p.helpersFolder(), p.launchAgentFolder()})
+        EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
+    int before = sudo.calls().size();
+    DriverMod::makeFolders();
+    EXPECT_EQ(commandsSince(before), QStringList());  // complete: no command
+
+    // enableWriting: missing folder: nothing; a root folder with 755: owner then mode.
+    before = sudo.calls().size();
+    DriverMod::enableWriting(root("/no/such/folder"));
+    EXPECT_EQ(commandsSince(before), QStringList());
+    QFile::setPermissions(p.ppdFolder(), QFile::Permissions(0x7555));
+    DriverMod::enableWriting(p.ppdFolder());
+    const QStringList lines = commandsSince(before);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("chown"));
+    EXPECT_TRUE(lines[1].contains("chmod"));
+    EXPECT_EQ(QFileInfo(p.ppdFolder()).group(), p.adminGroup());
+    EXPECT_EQ(DriverMod::modeOf(p.ppdFolder()), "775");
+    before = sudo.calls().size();
+    DriverMod::enableWriting(p.ppdFolder());
+    EXPECT_EQ(commandsSince(before), QStringList());
+    EXPECT_EQ(dialogs.messages, QStringList());
+}

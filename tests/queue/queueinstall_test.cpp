@@ -1,0 +1,426 @@
+#include "FakePrinter.h"
+#include "PrivateCupsd.h"
+#include "ScriptedDialogs.h"
+#include "TempRoot.h"
+
+#include "platform/PrivilegedShell.h"
+#include "platform/SystemPaths.h"
+#include "privileged/MainMod.h"
+#include "queue/InstallHost.h"
+#include "queue/QueueInstall.h"
+#include "settings/UtilityMod.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTemporaryDir>
+
+namespace UM = cv::UtilityMod;
+
+namespace {
+
+// Runs administrator lines directly (the tests run as the scheduler's admin)
+// and records them.
+class DirectShell final : public cv::PrivilegedShell {
+public:
+    cv::CommandResult check(const QString&, const QString&) override { return ok(); }
+    cv::CommandResult run(const QString& line, const QString&, const QString&) override
+    {
+        lines.append(line);
+        return cv::CommandRunner::runShellLine(line);
+    }
+    static cv::CommandResult ok()
+    {
+        cv::CommandResult r;
+        r.started = true;
+        r.exitCode = 0;
+        return r;
+    }
+    QStringList lines;
+};
+
+class RecordingHost final : public cv::InstallHost {
+public:
+    void InstallStatus(int state) override { states.append(state); }
+    std::optional<int> askTestLabelSize(const QStringList& rows) override
+    {
+        askedRows = rows;
+        return sizeAnswer;
+    }
+    void chooseSamplePage() override
+    {
+        ++sampleAsked;
+        UM::extractionImage = sampleToChoose;
+    }
+    bool optionKeyHeld() override { return option; }
+
+    QList<int> states;
+    QStringList askedRows;
+    std::optional<int> sizeAnswer;
+    int sampleAsked = 0;
+    QString sampleToChoose;
+    bool option = false;
+};
+
+const QByteArray kPpd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+                        "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test\"\n"
+                        "*ShortNickName: \"Test\"\n*NickName: \"Test\"\n*PSVersion: \"(3010.000) 0\"\n"
+                        "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                        "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
+                        "*cupsSNMPSupplies: False\n"
+                        "*OpenUI *PageSize: PickOne\n*DefaultPageSize: w288h432\n"
+                        "*PageSize w288h432/4x6: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                        "*OpenUI *PageRegion: PickOne\n*DefaultPageRegion: w288h432\n"
+                        "*PageRegion w288h432/4x6: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+                        "*DefaultImageableArea: w288h432\n*ImageableArea w288h432/4x6: \"0 0 288 432\"\n"
+                        "*DefaultPaperDimension: w288h432\n*PaperDimension w288h432/4x6: \"288 432\"\n";
+
+void resetRecord()
+{
+    UM::SetPrintSetDefaults();
+    UM::clearSizes();
+    UM::extractionImage.clear();
+    UM::printerVars.setText("PPDLoc", "/some dir/My Printer.PPD");
+}
+
+} // namespace
+
+// ---- Command builder -------------------------------------------------------
+
+TEST(InstallPlan, ConnectionTextsMapToKinds)
+{
+    EXPECT_EQ(UM::connectionKind("USB"), 1);
+    EXPECT_EQ(UM::connectionKind("TCP-IP LPR/LPD"), 2);
+    EXPECT_EQ(UM::connectionKind("TCP-IP IPP"), 3);
+    EXPECT_EQ(UM::connectionKind("TCP-IP RAW (Jet Direct)"), 4);
+    EXPECT_EQ(UM::connectionKind("Bonjour"), 5);
+    EXPECT_EQ(UM::connectionKind("Tetherly Printer"), 1);
+    EXPECT_EQ(UM::connectionKind(""), 1);
+}
+
+TEST(InstallPlan, CommandTable)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        QList<QPair<QString, QString>> record;   // text keys
+        QList<QPair<QString, bool>> flags;
+        QStringList arguments;
+    };
+    const QString ppd = "/some dir/My Printer.PPD";
+    const QList<Case> cases{
+        {"lpd with default queue", 2,
+         {{"Name", "Shipping Desk"}, {"Location", "Office"}, {"Address", "192.168.1.20"}, {"QueueName", ""}}, {},
+         {"-p", "ShippingDesk", "-D", "Shipping Desk", "-L", "Office", "-P", ppd, "-E", "-v",
+          "lpd://192.168.1.20/Printer_0", "-o", "printer-is-shared=false"}},
+        {"ipp default resource", 3, {{"Name", " Desk (2) "}, {"Address", "printer.local"}, {"QueueName", " "}}, {},
+         {"-p", "Desk2", "-D", "Desk (2)", "-L", "Location", "-P", ppd, "-E", "-v", "ipp://printer.local/631", "-o",
+          "printer-is-shared=false"}},
+        {"socket with port in address", 4, {{"Name", "Dock"}, {"Address", "192.168.1.20:9101"}, {"QueueName", "9101"}},
+         {}, {"-p", "Dock", "-D", "Dock", "-L", "Location", "-P", ppd, "-E", "-v", "socket://192.168.1.20:9101/", "-o",
+              "printer-is-shared=false"}},
+        {"usb driver backend with pacing", 1,
+         {{"Name", "a@b"}, {"Address", "a@b"}, {"Backend", "cusb://Zeb/LP?serial=1"}, {"slowdown", "2"},
+          {"bufsize", ""}, {"Location", "Here"}},
+         {{"checkOutOfPaper", true}},
+         {"-p", "a@b", "-v", "cusb://Zeb/LP?serial=1&Opt=BXVG&Buf=2&DSp=1", "-L", "Here", "-P", ppd, "-D", "a@b", "-o",
+          "printer-is-shared=false", "-E"}},
+        {"usb driver backend without pacing keys", 1,
+         {{"Name", "P"}, {"Address", "P"}, {"Backend", "CUSB://x?serial=2"}}, {},
+         {"-p", "P", "-v", "CUSB://x?serial=2&Opt=BXVG", "-L", "Location", "-P", ppd, "-D", "P", "-o",
+          "printer-is-shared=false", "-E"}},
+        {"bonjour uri unchanged", 5, {{"Name", "B"}, {"Address", "B"}, {"Backend", "dnssd://B._pdl-datastream._tcp.local/"}},
+         {}, {"-p", "B", "-v", "dnssd://B._pdl-datastream._tcp.local/", "-L", "Location", "-P", ppd, "-D", "B", "-o",
+              "printer-is-shared=false", "-E"}},
+        {"local relay: blank location stays, UPS not applied", 1, {{"Name", "Relay"}, {"Backend", "port"}},
+         {{"UPS", true}},
+         {"-p", "Relay", "-v", "socket://localhost:6631", "-L", "", "-P", ppd, "-D", "Relay", "-o",
+          "printer-is-shared=false", "-E"}},
+        {"tetherly relay", 1, {{"Name", "T"}, {"Address", "T"}, {"Backend", "TetPrnt"}}, {},
+         {"-p", "T", "-v", "socket://localhost:6632", "-L", "Location", "-P", ppd, "-D", "T", "-o",
+          "printer-is-shared=false", "-E"}},
+        {"UPS mode", 5, {{"Name", "Mine"}, {"Address", "Mine"}, {"Backend", "dnssd://x/"}}, {{"UPS", true}},
+         {"-p", "UPSThermalPrinter", "-v", "dnssd://x/", "-L", "Location", "-P", ppd, "-D", "UPSThermalPrinter", "-o",
+          "printer-is-shared=false", "-E"}},
+        {"raw mode bonjour", 5, {{"Name", "Raw One"}, {"Address", "Raw One"}, {"Backend", "dnssd://x/"}},
+         {{"SalesForce", true}},
+         {"-p", "ZEBRA", "-v", "dnssd://x/", "-L", "Location", "-D", "ZEBRA", "-o", "printer-is-shared=false", "-E"}},
+        {"raw mode usb keeps its name", 1, {{"Name", "Raw One"}, {"Address", "Raw One"}, {"Backend", "usb://x"}},
+         {{"SalesForce", true}},
+         {"-p", "RawOne", "-v", "usb://x", "-L", "Location", "-D", "RawOne", "-o", "printer-is-shared=false", "-E"}},
+        {"lpd queue path is percent-encoded", 2,
+         {{"Name", "Q"}, {"Address", "[fe80::1]:515"}, {"QueueName", "a b/c?d#e"}}, {},
+         {"-p", "Q", "-D", "Q", "-L", "Location", "-P", ppd, "-E", "-v", "lpd://[fe80::1]:515/a%20b/c%3Fd%23e", "-o",
+          "printer-is-shared=false"}},
+    };
+    for (const Case& c : cases) {
+        resetRecord();
+        for (const auto& [k, v] : c.record)
+            UM::printerVars.setText(k, v);
+        for (const auto& [k, v] : c.flags)
+            UM::printerVars.setFlag(k, v);
+        const UM::InstallPlan plan = UM::planInstall(c.kind);
+        EXPECT_TRUE(plan.error.isEmpty()) << c.what << ": " << plan.error.toStdString();
+        EXPECT_EQ(plan.arguments, c.arguments) << c.what << "\n got: " << plan.arguments.join(" | ").toStdString();
+    }
+}
+
+TEST(InstallPlan, WritesBackWhatTheInstallationWrites)
+{
+    resetRecord();
+    UM::printerVars.setText("Name", "Dock");
+    UM::printerVars.setText("Address", "10.0.0.9");
+    UM::printerVars.setText("QueueName", "letters");
+    UM::planInstall(4);
+    EXPECT_EQ(UM::printerVars.text("QueueName"), "");
+    EXPECT_EQ(UM::printerVars.text("Location"), "Location");
+
+    resetRecord();
+    UM::printerVars.setText("Name", "Desk");
+    UM::printerVars.setText("Address", "host");
+    UM::planInstall(2);
+    EXPECT_EQ(UM::printerVars.text("QueueName"), "Printer_0");
+}
+
+TEST(InstallPlan, RefusesWhatCannotBecomeAQueue)
+{
+    const QStringList hostileAddresses{"", "host name", "a;touch x", "$(id)", "`id`", "host/path", "h\nx", "[::1",
+                                       "[zz::1]", "host:0", "host:70000", "-oProxyCommand=x", "host:12ab"};
+    for (const QString& address : hostileAddresses) {
+        resetRecord();
+        UM::printerVars.setText("Name", "Desk");
+        UM::printerVars.setText("Address", address);
+        for (int kind : {2, 3, 4})
+            EXPECT_FALSE(UM::planInstall(kind).error.isEmpty()) << address.toStdString() << " kind " << kind;
+    }
+    for (const QString& address : {"printer", "printer.example.com", "192.168.1.20", "[fe80::1]", "[::1]:631", "h-1:9100"})
+        EXPECT_TRUE(UM::isValidPrinterAddress(address)) << address.toStdString();
+
+    resetRecord();
+    UM::printerVars.setText("Name", "   ");
+    EXPECT_EQ(UM::planInstall(1).error, "You need to enter a printer name");
+    UM::printerVars.setText("Name", "-.:");
+    UM::printerVars.setText("Address", "x");
+    UM::printerVars.setText("Backend", "usb://x");
+    EXPECT_FALSE(UM::planInstall(1).error.isEmpty());
+}
+
+TEST(InstallPlan, ShellLineKeepsEveryValueOneArgument)
+{
+    resetRecord();
+    UM::printerVars.setText("Name", "it's $(touch x) `y`");
+    UM::printerVars.setText("Address", "x");
+    UM::printerVars.setText("Location", "a'; rm -rf / #");
+    UM::printerVars.setText("Backend", "usb://a b");
+    const UM::InstallPlan plan = UM::planInstall(1);
+    ASSERT_TRUE(plan.error.isEmpty());
+    // The shell hands printf exactly the planned arguments back.
+    QString line = plan.commandLine;
+    line.replace(0, line.indexOf(' '), "/usr/bin/printf '<%s>\\n'");
+    const auto echoed = cv::CommandRunner::runShellLine(line);
+    QString expected;
+    for (const QString& a : plan.arguments)
+        expected += (a == "-E" || a.startsWith('-') ? "<" + a + ">\n" : "<" + a + ">\n");
+    EXPECT_EQ(echoed.output, expected);
+}
+
+// ---- Test label picture ----------------------------------------------------
+
+TEST(TestLabel, PictureGeometry)
+{
+    struct Case {
+        double w, h;
+        int dpi;
+        int W, H;
+    };
+    for (const Case& c : QList<Case>{{4, 6, 203, 812, 1218}, {2, 1, 300, 600, 300}, {4, 6, 600, 2400, 3600}}) {
+        int size = 0;
+        const QImage img = UM::makeTestLabel(c.w, c.h, c.dpi, &size);
+        EXPECT_EQ(img.width(), c.W);
+        EXPECT_EQ(img.height(), c.H);
+        QFont f;
+        f.setPixelSize(size);
+        const int m = int(c.dpi * 0.1388888888888889);
+        EXPECT_LE(QFontMetrics(f).horizontalAdvance("Test Label"), c.W - m);
+        f.setPixelSize(size + 1);
+        // One size larger no longer fits: the text is as large as it can be.
+        const QFontMetrics bigger(f);
+        EXPECT_TRUE(bigger.horizontalAdvance("Test Label") > c.W - m
+                    || bigger.boundingRect(QRect(0, 0, c.W, 0), Qt::TextWordWrap, "Test Label").height() > c.H - m);
+    }
+    int size = 0;
+    const QImage tiny = UM::makeTestLabel(0.05, 0.05, 203, &size);
+    EXPECT_EQ(size, 1);
+    EXPECT_EQ(tiny.width(), 10);
+    EXPECT_EQ(UM::dpiFromText("203"), 203);
+    EXPECT_EQ(UM::dpiFromText("300 600"), 300);
+    EXPECT_EQ(UM::dpiFromText("abc"), 0);
+    EXPECT_EQ(UM::testPrintOptions("w288h432"),
+              " -o com.apple.print.PageToPaperMappingMediaName=w288h432  -o PageSize=w288h432  -o media=w288h432 ");
+}
+
+// ---- Against the private scheduler -----------------------------------------
+
+class QueueOnScheduler : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_cupsd.start(&error)) << error.toStdString();
+        m_cupsd.exportToEnvironment();
+        ASSERT_TRUE(m_printer.start());
+        cv::PrivilegedShell::install(&m_shell);
+        cv::MainMod::credentials().userName = QString("admin");
+        cv::MainMod::credentials().userPass = QString("pw");
+        cv::InstallHost::install(&m_host);
+        m_tmp = std::make_unique<cv::test::ScopedEnv>("TMPDIR", QFile::encodeName(m_scratch.path()));
+        resetRecord();
+        m_ppd = m_root.writeFile("gen.PPD", kPpd);
+        UM::printerVars.setText("PPDLoc", m_ppd);
+    }
+    void TearDown() override
+    {
+        cv::InstallHost::install(nullptr);
+        cv::PrivilegedShell::install(nullptr);
+        cv::MainMod::credentials().forget();
+    }
+    QString lpoptions(const QString& queue) const
+    {
+        return m_cupsd.client("/usr/bin/lpoptions", {"-p", queue}).output;
+    }
+
+    cv::test::TempRoot m_root;
+    cv::test::PrivateCupsd m_cupsd;
+    cv::test::FakePrinter m_printer;
+    cv::test::ScriptedDialogs m_dialogs;
+    DirectShell m_shell;
+    RecordingHost m_host;
+    QTemporaryDir m_scratch;
+    std::unique_ptr<cv::test::ScopedEnv> m_tmp;
+    QString m_ppd;
+};
+
+TEST_F(QueueOnScheduler, CreatesTheQueueWithItsUriDescriptionAndLocation)
+{
+    UM::printerVars.setText("Name", "Shipping Desk (2)");
+    UM::printerVars.setText("Location", "Back office");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    ASSERT_TRUE(UM::Installprinter(4, false)) << m_dialogs.messages.join("\n").toStdString();
+    const QString options = lpoptions("ShippingDesk2");
+    EXPECT_TRUE(options.contains(QString("device-uri=socket://127.0.0.1:%1/").arg(m_printer.port())))
+        << options.toStdString();
+    EXPECT_TRUE(options.contains("printer-info='Shipping Desk (2)'")) << options.toStdString();
+    EXPECT_TRUE(options.contains("printer-location='Back office'")) << options.toStdString();
+    EXPECT_EQ(m_host.states, QList<int>{1});
+    EXPECT_TRUE(m_dialogs.messages.isEmpty());
+}
+
+TEST_F(QueueOnScheduler, LpadminFailureIsReportedAndNoTestLabelIsPrinted)
+{
+    UM::printerVars.setText("Name", "Broken");
+    UM::printerVars.setText("Address", "Broken");
+    UM::printerVars.setText("Backend", "nosuchscheme://x");
+    EXPECT_FALSE(UM::Installprinter(1, true));
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages.first().startsWith("An error occurred please check your settings and try again"));
+    EXPECT_TRUE(m_dialogs.messages.first().contains("lpadmin")) << m_dialogs.messages.first().toStdString();
+    EXPECT_TRUE(m_host.states.isEmpty());
+}
+
+TEST_F(QueueOnScheduler, RefusedCredentialsLeaveTheStatusAlone)
+{
+    cv::MainMod::credentials().forget();
+    UM::printerVars.setText("Name", "Desk");
+    UM::printerVars.setText("Address", "127.0.0.1");
+    EXPECT_FALSE(UM::Installprinter(4, true));
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_EQ(m_dialogs.messages.first(), "An error occurred please check your settings and try again Code: 99 \r\r"
+                                          "The administrator user name or password was incorrect.");
+    EXPECT_TRUE(m_host.states.isEmpty());
+}
+
+TEST_F(QueueOnScheduler, RawTestLabelReachesThePrinterAndTheScratchPictureIsGone)
+{
+    UM::printerVars.setText("Name", "Raw Dock");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    UM::printerVars.setFlag("SalesForce", true);
+    UM::printerVars.setText("DPI", "203");
+    UM::sizes.append(cv::LabelSize("2 x 1", 2, 1, false));
+    ASSERT_TRUE(UM::Installprinter(4, true)) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(m_host.states, (QList<int>{2, 2, 0}));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 30000)) << m_cupsd.errorLog().toStdString();
+    const QByteArray job = m_printer.finishedJobs().first();
+    EXPECT_TRUE(job.startsWith("\xFF\xD8")) << "a JPEG picture";
+    EXPECT_TRUE(QDir(m_scratch.path()).isEmpty());
+}
+
+TEST_F(QueueOnScheduler, OptionHeldSkipsTheTestLabel)
+{
+    m_host.option = true;
+    UM::printerVars.setText("Name", "Desk");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    ASSERT_TRUE(UM::Installprinter(4, true));
+    EXPECT_EQ(m_host.states, QList<int>{1});
+}
+
+TEST_F(QueueOnScheduler, TestLabelSizeQuestionAndMissingInputs)
+{
+    UM::printerVars.setText("DPI", "203");
+    UM::sizes = {cv::LabelSize("A", 2, 1, false), cv::LabelSize("B", 3, 1, false), cv::LabelSize("C", 4, 6, false)};
+    m_host.sizeAnswer = 2;
+    UM::PrintTestLabel("NoSuchQueue");
+    EXPECT_EQ(m_host.askedRows, (QStringList{"A Test Label", "B Test Label", "C Test Label"}));
+    EXPECT_EQ(m_host.states, (QList<int>{2, 0}));
+
+    // No sizes: a message, no crash, status still ends.
+    m_host.states.clear();
+    UM::clearSizes();
+    UM::PrintTestLabel("NoSuchQueue");
+    EXPECT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_EQ(m_host.states, (QList<int>{2, 0}));
+
+    // Extraction without a sample page: the chooser is offered; nothing chosen ends with a message.
+    UM::printerVars.setFlag("extrac", true);
+    UM::PrintTestLabel("NoSuchQueue");
+    EXPECT_EQ(m_host.sampleAsked, 1);
+    EXPECT_EQ(m_dialogs.messages.size(), 2);
+}
+
+TEST_F(QueueOnScheduler, StaleCopiesAreRemovedAndOthersKept)
+{
+    UM::printerVars.setText("Name", "Shipping Desk");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    ASSERT_TRUE(UM::Installprinter(4, false));
+
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    QDir().mkpath(folder);
+    for (const char* name : {"ShippingDesk.PPD", "shippingdesk.ppd", "Gone.PPD", "AlsoGone.ppd", "notes.txt", ".ppd"})
+        m_root.writeFile(QString("Library/Printers/Corvantis/PPDS/") + name, "x");
+
+    // While the scheduler is down nothing is deleted.
+    cv::test::ScopedEnv down("CUPS_SERVER", QFile::encodeName(m_scratch.path() + "/no-such-socket"));
+    UM::RemoveOldPPDs();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+TEST_F(QueueOnScheduler, StaleCopiesAreRemovedWhenTheSchedulerAnswers)
+{
+    UM::printerVars.setText("Name", "Shipping Desk");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    ASSERT_TRUE(UM::Installprinter(4, false));
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    for (const char* name : {"ShippingDesk.PPD", "Gone.PPD", "AlsoGone.ppd", "notes.txt", ".ppd"})
+        m_root.writeFile(QString("Library/Printers/Corvantis/PPDS/") + name, "x");
+    UM::RemoveOldPPDs();
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(left, (QStringList{".ppd", "ShippingDesk.PPD", "notes.txt"}));
+
+    // No queue at all: every copy goes.
+    m_cupsd.client("/usr/sbin/lpadmin", {"-x", "ShippingDesk"});
+    UM::RemoveOldPPDs();
+    left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(left, (QStringList{".ppd", "notes.txt"}));
+}
