@@ -180,12 +180,15 @@ Window1::Window1(QWidget* parent)
 
     setFocusOrderOfPage9();
     runOpenHandlers();
+    InstallHost::install(this);
 }
 
 Window1::~Window1()
 {
     if (g_current == this)
         g_current = nullptr;
+    if (InstallHost::current() == this)
+        InstallHost::install(nullptr);
 }
 
 QList<QWidget*> Window1::optionGroup() const

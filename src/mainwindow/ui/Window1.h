@@ -1,5 +1,6 @@
 #pragma once
 
+#include "queue/InstallHost.h"
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/GridDisplayListbox.h"
 
@@ -23,6 +24,8 @@ class QKeyEvent;
 namespace cv {
 
 class WindowAnimator;
+class WizardController;
+class Window1WizardView;
 struct ControlRow;
 
 // The utility's main window: a header band, the tab bar and two tabs
@@ -31,7 +34,7 @@ struct ControlRow;
 // tables at its absolute place and is a member under its own name, so other
 // windows and modules reach `Window1.EditField5` and the like. Handlers are
 // the slots named control_event; the subsystems that own them fill them in.
-class Window1 : public QWidget {
+class Window1 : public QWidget, public InstallHost {
     Q_OBJECT
 public:
     explicit Window1(QWidget* parent = nullptr);
@@ -50,8 +53,18 @@ public:
 
     // The open main window; null when none exists.
     static Window1* current();
+
+    // ---- Install status page and test-label questions (InstallHost) ---------
+    // 2 printing, 0 sent, 1 finished; other values do nothing.
+    void InstallStatus(int state) override;
+    std::optional<int> askTestLabelSize(const QStringList& rows) override;
+    void chooseSamplePage() override;
+    bool optionKeyHeld() override;
     // The open main window, created and shown when none exists.
     static Window1& instance();
+
+    // The setup wizard's logic over this window's pages (made on first use).
+    WizardController& wizard();
 
     // ---- Cross-window values ------------------------------------------------
     bool appOpen = false;
@@ -466,6 +479,8 @@ private:
     WindowAnimator* m_ownAnimator = nullptr;
     WindowAnimator* m_animator = nullptr;
     int m_targetHeight = kStartHeight;
+    WizardController* m_wizard = nullptr;
+    Window1WizardView* m_wizardView = nullptr;
 };
 
 } // namespace cv

@@ -1,0 +1,81 @@
+// The install status page (wizard page 15) and the questions of a test print.
+#include "mainwindow/ui/Window1.h"
+
+#include "platform/ModifierSource.h"
+#include "queue/ui/sizeWin.h"
+#include "settings/UtilityMod.h"
+
+namespace cv {
+
+namespace {
+constexpr int kStatusWizardPage = 15;
+constexpr int kCompletionWizardPage = 16;
+constexpr int kMaintenanceCell = 1;
+} // namespace
+
+void Window1::InstallStatus(int state)
+{
+    switch (state) {
+    case 2:
+        printInstallSpin->start();
+        printInstallSpin->setVisible(true);
+        TabPanel1->setValue(kInstallTab);
+        PagePanel3->setValue(kStatusWizardPage);
+        checkingInstallLbl1->setText(QStringLiteral("Printing A Test Label\r\rPlease Wait"));
+        break;
+    case 0: {
+        printInstallSpin->stop();
+        printInstallSpin->setVisible(false);
+        PagePanel3->setValue(kStatusWizardPage);
+        const PrinterModel& model = UtilityMod::model;
+        if (model.TryLanguages.isEmpty() && model.Notes.isEmpty()) {
+            checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
+            didPrintBtn->setVisible(true);
+            didNotPrintBtn->setVisible(true);
+        } else {
+            didPrintBtn->setVisible(false);
+            didNotPrintBtn->setVisible(false);
+            printInstallSpin->setVisible(true);
+        }
+        break;
+    }
+    case 1:
+        printInstallSpin->stop();
+        printInstallSpin->setVisible(false);
+        if (fromTest) {
+            MainTabs->setSelectedCell(kMaintenanceCell);
+            fromTest = false;
+        } else {
+            PagePanel3->setValue(kCompletionWizardPage);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<int> Window1::askTestLabelSize(const QStringList& rows)
+{
+    sizeWin question(rows, this);
+    question.cancelBtn->setVisible(false);
+    execSheet(&question);
+    bool ok = false;
+    const int row = question.response.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return row;
+}
+
+void Window1::chooseSamplePage()
+{
+    const QString file = pdfSelect::choose(this);
+    if (!file.isEmpty())
+        UtilityMod::extractionImage = file;
+}
+
+bool Window1::optionKeyHeld()
+{
+    return ModifierSource::instance().optionDown();
+}
+
+} // namespace cv
