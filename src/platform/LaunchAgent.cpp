@@ -5,14 +5,33 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace cv {
 
 namespace {
 
 LaunchAgent* g_agent = nullptr;
 
+// Whether the user's service manager can be reached at all. Without one
+// (no login session, a container) every systemctl call would only fail, and
+// slowly, so none is made.
+bool userManagerReachable()
+{
+    static const bool reachable = [] {
+        QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            runtime = QStringLiteral("/run/user/") + QString::number(::getuid());
+        return QFileInfo::exists(runtime + QStringLiteral("/systemd/private"))
+            || QFileInfo::exists(runtime + QStringLiteral("/bus"));
+    }();
+    return reachable;
+}
+
 void systemctl(const QStringList& args)
 {
+    if (!userManagerReachable())
+        return;
     RunOptions o;
     o.timeoutMs = 15000;
     QStringList all{QStringLiteral("--user")};

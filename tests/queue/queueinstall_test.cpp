@@ -4,6 +4,7 @@
 #include "TempRoot.h"
 
 #include "platform/PrivilegedShell.h"
+#include "ppd/PpdWriter.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainMod.h"
 #include "queue/InstallHost.h"
@@ -423,4 +424,42 @@ TEST_F(QueueOnScheduler, StaleCopiesAreRemovedWhenTheSchedulerAnswers)
     UM::RemoveOldPPDs();
     left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(left, (QStringList{".ppd", "notes.txt"}));
+}
+
+// The wizard's road: generate the PPD, create the queue with it, print the
+// test label through the driver's filter to the printer.
+TEST_F(QueueOnScheduler, GeneratedPpdQueuePrintsATestLabelThroughTheFilter)
+{
+    UM::SetDriverType();
+    UM::eol = "\r";
+    UM::spe = "\"";
+    UM::printerVars.setText("Name", "Shipping Desk");
+    UM::printerVars.setText("Location", "Dock 4");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    UM::printerVars.setText("DPI", "203");
+    UM::sizes.append(cv::LabelSize("4 x 6", 4, 6, false));
+    UM::defaultSizeIndex = 0;
+    QDir().mkpath(cv::SystemPaths::instance().ppdFolder());
+    const cv::ppd::PpdWriteResult written = UM::MakePPD();
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(UM::printerVars.text("PPDLoc"), cv::SystemPaths::instance().ppdFolder() + "ShippingDesk.PPD");
+
+    // The driver's filter, as the driver installation puts it in place.
+    const QString filter = cv::SystemPaths::instance().filtersFolder() + UM::rasterName;
+    ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(
+        filter, "#!/bin/sh\nprintf 'FILTERED:'\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
+
+    ASSERT_TRUE(UM::Installprinter(4, true)) << m_dialogs.messages.join("\n").toStdString();
+    const QString options = lpoptions("ShippingDesk");
+    EXPECT_TRUE(options.contains("printer-info='Shipping Desk'")) << options.toStdString();
+    EXPECT_TRUE(options.contains("printer-location='Dock 4'")) << options.toStdString();
+    // The scheduler keeps the generated PPD as the queue's own.
+    QFile queuePpd(m_cupsd.folder() + "/etc/ppd/ShippingDesk.ppd");
+    ASSERT_TRUE(queuePpd.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(queuePpd.readAll().contains("*DefaultPageSize: w288h432"));
+
+    EXPECT_EQ(m_host.states, (QList<int>{2, 2, 0}));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
+    EXPECT_TRUE(m_printer.finishedJobs().first().startsWith("FILTERED:"));
+    EXPECT_TRUE(QDir(m_scratch.path()).isEmpty()) << "the scratch picture is deleted";
 }
