@@ -122,6 +122,8 @@ double startOnce(const QString& root, long* rssKb)
     env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-scheduler.sock"));
     env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
     env.insert(QStringLiteral("CORVANTIS_TETHERLY_LOCAL_PORT"), QStringLiteral("0"));
+    if (!env.contains(QStringLiteral("CORVANTIS_RESOURCES")))
+        env.insert(QStringLiteral("CORVANTIS_RESOURCES"), QStringLiteral(CV_BUNDLE_RESOURCES));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
