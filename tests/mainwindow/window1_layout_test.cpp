@@ -6,6 +6,7 @@
 #include "platform/ui/FullDrag.h"
 #include "platform/ui/WindowAnimator.h"
 #include "settings/UtilityMod.h"
+#include "wizard/WizardController.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,18 @@ struct Fixture : ::testing::Test {
     {
         window.setAnimator(&animator);
         cv::UtilityMod::SetPrintSetDefaults();
+        // Entering page 4 lists printers: one stand-in, no real backends.
+        cv::WizardDiscovery oneFound;
+        oneFound.usb = [] {
+            cv::UtilityMod::AvailablePrinters.clear();
+            auto p = std::make_shared<cv::UtilityMod::AvailablePrinter>();
+            p->Name = "Stand-in";
+            cv::UtilityMod::AvailablePrinters.insert("1", p);
+            return true;
+        };
+        oneFound.bonjour = oneFound.usb;
+        oneFound.tetherly = [] {};
+        window.wizard().setDiscovery(oneFound);
     }
 };
 

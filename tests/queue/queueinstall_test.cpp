@@ -197,8 +197,8 @@ TEST(InstallPlan, RefusesWhatCannotBecomeAQueue)
         for (int kind : {2, 3, 4})
             EXPECT_FALSE(UM::planInstall(kind).error.isEmpty()) << address.toStdString() << " kind " << kind;
     }
-    for (const QString& address : {"printer", "printer.example.com", "192.168.1.20", "[fe80::1]", "[::1]:631", "h-1:9100"})
-        EXPECT_TRUE(UM::isValidPrinterAddress(address)) << address.toStdString();
+    for (const char* address : {"printer", "printer.example.com", "192.168.1.20", "[fe80::1]", "[::1]:631", "h-1:9100"})
+        EXPECT_TRUE(UM::isValidPrinterAddress(address)) << address;
 
     resetRecord();
     UM::printerVars.setText("Name", "   ");

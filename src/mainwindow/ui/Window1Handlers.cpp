@@ -7,6 +7,7 @@
 #include "mainwindow/ui/DesignFont.h"
 #include "platform/ModifierSource.h"
 #include "settings/UtilityMod.h"
+#include "wizard/WizardController.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -102,15 +103,13 @@ void Window1::MainTabs_SelectionChanged(int index)
 void Window1::PagePanel3_Change()
 {
     const int page = PagePanel3->value();
-    const int panelTop = windowOrigin(PagePanel3).y();
-    if (const auto height = WindowHeights::forWizardPage(page, panelTop, PagePanel4->value()))
-        animateHeight(*height);
     if ((page == 4 && PagePanel4->value() == 0) || page == 17) {
         ListBox1->clear();
         ListBox2->clear();
         PopupMenu3->clear();
     }
-    // The wizard adds the rest of its page entry here.
+    // Height, the printer list of page 4 and the courier menu of page 10.
+    wizard().PagePanel3_Change();
 }
 
 // ---- Open handlers whose rows the layout gives ------------------------------------
@@ -159,71 +158,17 @@ void Window1::maintResetPrinterBtn_Action() {}
 void Window1::refrBtn_Action() {}
 void Window1::port_Change() {}
 
-// ---- Wizard (filled by the setup wizard) -------------------------------------------
+// ---- Wizard (the rest is in src/wizard/ui/Window1WizardHandlers.cpp) ----------------------
 
-void Window1::startNextBtn_Action() {}
-void Window1::connectionPop_Change() {}
-void Window1::nextBtn3_Action() {}
-void Window1::printerPop_Change() {}
 void Window1::EditField5_TextChange() {}
-bool Window1::EditField5_KeyDown(QKeyEvent*) { return false; }
-void Window1::PopupMenu5_Change() {}
-void Window1::nextBtn4_Action() {}
-void Window1::printerModelPop_Open() {}
-void Window1::printerModelPop_Change() {}
-void Window1::nextBtn5_Action() {}
-void Window1::nextBtn7_Action() {}
-void Window1::backBtn3_Action() {}
-void Window1::backBtn4_Action() {}
-void Window1::backBtn5_Action() {}
-void Window1::backBtn7_Action() {}
-void Window1::backBtn8_Action() {}
-void Window1::backBtn6_Action() {}
-void Window1::ribbonNoBtn_Action() {}
-void Window1::ribbonYesBtn_Action() {}
-void Window1::printFromSalesForceNoBtn_Action() {}
-void Window1::printFromSalesForceYesBtn_Action() {}
-void Window1::printFromSalesForceBackBtn_Action() {}
-void Window1::completeIcon_Paint(QPainter*) {}
-void Window1::instAnotherBtn_Action() {}
-void Window1::AddPrinterBackBtn_Action() {}
-void Window1::printFromUPSNoBtn_Action() {}
-void Window1::printFromUPSYesBtn_Action() {}
-void Window1::backBtn81111_Action() {}
 void Window1::printerPop1_Change() {}
-void Window1::testAppleBtn_Action() {}
-void Window1::didPrintBtn_Action() {}
-void Window1::didNotPrintBtn_Action() {}
-void Window1::backBtn8113111_Action() {}
-void Window1::backBtn82111_Action() {}
-void Window1::addPrinterBtn_Action() {}
-void Window1::backBtn20_Action() {}
-void Window1::nextBtn20_Action() {}
 
 // ---- Label sizes (filled by the label-size pages) -----------------------------------
 
-void Window1::nextBtn8_Action() {}
-void Window1::sizesPop_Open() {}
-void Window1::sizesPop_Change() {}
-void Window1::nextBtn9_Action() {}
-void Window1::backBtn81_Action() {}
-void Window1::sizeAddBtn_Action() {}
-void Window1::measPop_Change() {}
-void Window1::sizeCancelBtn_Action() {}
-bool Window1::sizesLst_KeyDown(QKeyEvent*) { return false; }
-bool Window1::sizesLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
-void Window1::defLblSizBtn_Action() {}
-void Window1::custsizebut_Action() {}
-void Window1::remLblSizBtn_Action() {}
+// The location page and page 9 are in src/sizes/ui/Window1SizeHandlers.cpp.
 
 // ---- Extraction presets (filled by the extraction questions) -------------------------
 
-void Window1::nextBtn12_Action() {}
-void Window1::backBtn8112_Action() {}
-void Window1::nextBtn821_Action() {}
-void Window1::backBtn81131_Action() {}
-void Window1::whatAppBackBtn_Action() {}
-void Window1::whatAppNextBtn_Action() {}
 void Window1::amazNoBtn_Action() {}
 void Window1::amazYesBtn_Action() {}
 void Window1::PushButton10_Action() {}

@@ -1,0 +1,256 @@
+// The main road through the main window's wizard, offscreen, against a
+// private scheduler and a fake printer on loopback.
+#include "FakePrinter.h"
+#include "PrivateCupsd.h"
+#include "ScriptedDialogs.h"
+#include "TempRoot.h"
+
+#include "app/AppState.h"
+#include "mainwindow/ui/Window1.h"
+#include "platform/ModifierSource.h"
+#include "platform/PrivilegedShell.h"
+#include "platform/SystemPaths.h"
+#include "privileged/MainMod.h"
+#include "settings/UtilityMod.h"
+#include "wizard/WizardController.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace UM = cv::UtilityMod;
+
+namespace {
+
+// Runs administrator lines directly; the tests are the scheduler's admin.
+class DirectShell final : public cv::PrivilegedShell {
+public:
+    cv::CommandResult check(const QString&, const QString&) override { return cv::CommandRunner::runShellLine("true"); }
+    cv::CommandResult run(const QString& line, const QString&, const QString&) override
+    {
+        return cv::CommandRunner::runShellLine(line);
+    }
+};
+
+class WizardWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UM::SetDriverType();
+        UM::eol = "\r";
+        UM::spe = "\"";
+        QString error;
+        ASSERT_TRUE(m_cupsd.start(&error)) << error.toStdString();
+        m_cupsd.exportToEnvironment();
+        ASSERT_TRUE(m_printer.start());
+        cv::PrivilegedShell::install(&m_shell);
+        cv::MainMod::credentials().userName = QString("admin");
+        cv::MainMod::credentials().userPass = QString("pw");
+        m_tmp = std::make_unique<cv::test::ScopedEnv>("TMPDIR", QFile::encodeName(m_scratch.path()));
+        QDir().mkpath(cv::SystemPaths::instance().ppdFolder());
+        ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(
+            cv::SystemPaths::instance().filtersFolder() + UM::rasterName,
+            "#!/bin/sh\nprintf 'FILTERED:'\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
+        UM::SetPrintSetDefaults();
+        UM::clearSizes();
+
+        m_window = std::make_unique<cv::Window1>();
+        m_window->show();
+        auto found = std::make_shared<UM::AvailablePrinter>();
+        found->Name = "Test Zebra";
+        found->Location = "Back office";
+        found->CorvantisBackend = m_uri.isEmpty() ? m_printer.uri() : m_uri;
+        found->AppleBackend = "usb://never";
+        cv::WizardDiscovery discovery;
+        discovery.usb = [found] {
+            UM::AvailablePrinters.clear();
+            UM::AvailablePrinters.insert("1", found);
+            return true;
+        };
+        discovery.bonjour = [] { return false; };
+        discovery.tetherly = [] {};
+        m_window->wizard().setDiscovery(discovery);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        cv::PrivilegedShell::install(nullptr);
+        cv::MainMod::credentials().forget();
+    }
+
+    int page() const { return m_window->PagePanel3->value(); }
+
+    // Model menu row of a plain model: one resolution, no notes, no
+    // languages to try, not an IPL model.
+    int plainModelRow() const
+    {
+        const auto& rows = m_window->wizard().modelRows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const cv::PrinterModel& m = rows.at(i);
+            if (m.Notes.isEmpty() && m.TryLanguages.isEmpty() && m.SelectNotes.isEmpty()
+                && !m.option("resolution").contains(',') && !m.Model.contains("Other ")
+                && m.option("defLanguage").compare("IPL", Qt::CaseInsensitive) != 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // From the model page to the install page.
+    void modelToInstall(const QString& name)
+    {
+        cv::Window1& w = *m_window;
+        ASSERT_EQ(page(), 5);
+        const int row = plainModelRow();
+        ASSERT_GE(row, 0);
+        w.printerModelPop->setCurrentIndex(row);
+        w.nextBtn5->click();
+        if (page() == 6)
+            w.ribbonNoBtn->click();
+        ASSERT_EQ(page(), 19);
+        w.labeltypepop->setCurrentIndex(3);
+        w.backBtn82111->click();
+        ASSERT_EQ(page(), 20);
+        w.nextBtn20->click();
+        ASSERT_EQ(page(), 7);
+        w.EditField3->setText(name);
+        w.nextBtn7->click();
+        ASSERT_EQ(page(), 8);
+        if (w.EditField4->text().isEmpty())
+            w.EditField4->setText("Back office");
+        w.nextBtn8->click();
+        ASSERT_EQ(page(), 9);
+        w.sizesPop->setCurrentIndex(0);
+        w.sizeAddBtn->click();
+        w.nextBtn9->click();
+        ASSERT_EQ(page(), 18) << m_dialogs.messages.join("\n").toStdString();
+        w.courierPop1->setCurrentIndex(3);
+        w.whatAppNextBtn->click();
+        ASSERT_EQ(page(), 14);
+    }
+
+    QString lpstatV() const { return m_cupsd.client("/usr/bin/lpstat", {"-v"}).output; }
+
+    cv::test::TempRoot m_root;
+    cv::test::PrivateCupsd m_cupsd;
+    cv::test::FakePrinter m_printer;
+    cv::test::ScriptedDialogs m_dialogs;
+    cv::HeldModifiers m_keys;
+    cv::ScopedModifierSource m_keySource{&m_keys};
+    DirectShell m_shell;
+    QTemporaryDir m_scratch;
+    std::unique_ptr<cv::test::ScopedEnv> m_tmp;
+    std::unique_ptr<cv::Window1> m_window;
+    QString m_uri; // the USB printer's device URI; empty: the fake printer
+};
+
+} // namespace
+
+TEST_F(WizardWalk, UsbPrinterToInstalledQueueAndTestLabel)
+{
+    cv::Window1& w = *m_window;
+    w.startNextBtn->click();
+    ASSERT_EQ(page(), 3);
+    w.connectionPop->setCurrentIndex(0);
+    w.nextBtn3->click();
+    ASSERT_EQ(page(), 4);
+    ASSERT_EQ(w.printerPop->count(), 1);
+    EXPECT_EQ(w.printerPop->currentText(), "Test Zebra - Using Corvantis Backend");
+    EXPECT_EQ(w.EditField3->text(), "Test Zebra");
+    w.nextBtn4->click();
+    EXPECT_EQ(w.EditField4->text(), "Back office");
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Shipping Desk"));
+
+    // The settings record the pages wrote.
+    EXPECT_EQ(UM::printerVars.text("Connection"), "USB");
+    EXPECT_EQ(UM::printerVars.text("Backend"), m_printer.uri());
+    EXPECT_EQ(UM::printerVars.text("Address"), "Test Zebra");
+    EXPECT_EQ(UM::printerVars.text("Name"), "Shipping Desk");
+    EXPECT_EQ(UM::printerVars.text("Location"), "Back office");
+    EXPECT_EQ(UM::printerVars.text("defEdge"), "3");
+    EXPECT_EQ(UM::printerVars.text("dithermode"), "0");
+    EXPECT_FALSE(UM::printerVars.flag("extrac"));
+    EXPECT_EQ(UM::sizes.size(), 1);
+
+    w.addPrinterBtn->click();
+    EXPECT_EQ(page(), 15) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_TRUE(lpstatV().contains("device for ShippingDesk: " + m_printer.uri())) << lpstatV().toStdString();
+    EXPECT_TRUE(m_cupsd.client("/usr/bin/lpoptions", {"-p", "ShippingDesk"})
+                    .output.contains("printer-location='Back office'"));
+    EXPECT_TRUE(QFile::exists(cv::SystemPaths::instance().ppdFolder() + "ShippingDesk.PPD"));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
+    EXPECT_TRUE(m_printer.finishedJobs().first().startsWith("FILTERED:"));
+    EXPECT_EQ(w.checkingInstallLbl1->text(), "Did the test label print?");
+    EXPECT_FALSE(w.didPrintBtn->isHidden());
+    EXPECT_FALSE(w.didNotPrintBtn->isHidden());
+
+    w.didPrintBtn->click();
+    EXPECT_EQ(page(), 16);
+    EXPECT_TRUE(w.didPrintBtn->isHidden());
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join("\n").toStdString();
+}
+
+TEST_F(WizardWalk, OptionHeldAtStartInstallsForTheLocalRelay)
+{
+    cv::Window1& w = *m_window;
+    m_keys.held = Qt::AltModifier;
+    w.startNextBtn->click();
+    m_keys.held = Qt::NoModifier;
+    ASSERT_EQ(page(), 5);
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Relay Desk"));
+    w.addPrinterBtn->click();
+    EXPECT_TRUE(lpstatV().contains("device for RelayDesk: socket://localhost:6631")) << lpstatV().toStdString();
+    EXPECT_EQ(page(), 15);
+    EXPECT_EQ(w.checkingInstallLbl1->text(), "Did the test label print?");
+}
+
+TEST_F(WizardWalk, NetworkRawPrinterCheckedOnLoopback)
+{
+    cv::Window1& w = *m_window;
+    w.startNextBtn->click();
+    w.connectionPop->setCurrentIndex(1);
+    w.nextBtn3->click();
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(w.PagePanel4->value(), 1);
+    EXPECT_EQ(w.PopupMenu5->currentIndex(), 0);
+    EXPECT_TRUE(w.EditField6->isHidden());
+    w.EditField5->setText(QString("127.0.0.1:%1").arg(m_printer.port()));
+    w.nextBtn4->click();
+    ASSERT_EQ(page(), 5) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(UM::printerVars.text("Connection"), "TCP-IP RAW (Jet Direct)");
+    const int checks = m_printer.connectionCount(); // the address check connected once
+    EXPECT_GE(checks, 1);
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Net Desk"));
+    w.addPrinterBtn->click();
+    EXPECT_TRUE(lpstatV().contains(QString("device for NetDesk: socket://127.0.0.1:%1/").arg(m_printer.port())))
+        << lpstatV().toStdString();
+    ASSERT_TRUE(m_printer.waitForJobs(checks + 1, 60000)) << m_cupsd.errorLog().toStdString();
+    EXPECT_TRUE(m_printer.finishedJobs().last().startsWith("FILTERED:"));
+    EXPECT_EQ(w.checkingInstallLbl1->text(), "Did the test label print?");
+}
+
+class FailingWalk : public WizardWalk {
+protected:
+    void SetUp() override
+    {
+        m_uri = "nosuchscheme://printer";
+        WizardWalk::SetUp();
+    }
+};
+
+TEST_F(FailingWalk, FailedInstallGoesBackWithoutTheQuestion)
+{
+    cv::Window1& w = *m_window;
+    w.startNextBtn->click();
+    w.nextBtn3->click();
+    w.nextBtn4->click();
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Broken Desk"));
+    w.addPrinterBtn->click();
+    EXPECT_EQ(page(), 14);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages.first().startsWith("An error occurred please check your settings"));
+    EXPECT_FALSE(w.printInstallSpin->isSpinning());
+    EXPECT_TRUE(w.didPrintBtn->isHidden());
+    EXPECT_NE(w.checkingInstallLbl1->text(), "Did the test label print?");
+}
