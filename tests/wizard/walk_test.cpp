@@ -6,19 +6,23 @@
 #include "TempRoot.h"
 
 #include "app/AppState.h"
+#include "app/ui/answerwin.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ModifierSource.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
+#include "platform/ui/WindowAnimator.h"
 #include "privileged/MainMod.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace UM = cv::UtilityMod;
 
@@ -97,12 +101,14 @@ protected:
         return -1;
     }
 
-    // From the model page to the install page.
-    void modelToInstall(const QString& name)
+    // From the model page to the install page, with the model menu's row
+    // `row` (a plain model when -1).
+    void modelToInstall(const QString& name, int row = -1)
     {
         cv::Window1& w = *m_window;
         ASSERT_EQ(page(), 5);
-        const int row = plainModelRow();
+        if (row < 0)
+            row = plainModelRow();
         ASSERT_GE(row, 0);
         w.printerModelPop->setCurrentIndex(row);
         w.nextBtn5->click();
@@ -230,6 +236,51 @@ TEST_F(WizardWalk, NetworkRawPrinterCheckedOnLoopback)
     EXPECT_EQ(w.checkingInstallLbl1->text(), "Did the test label print?");
 }
 
+TEST_F(WizardWalk, LabelWithoutTextRetriesInTheOtherLanguageAndAsksAgain)
+{
+    cv::Window1& w = *m_window;
+    // The question sheet is answered "No" as soon as it shows.
+    QStringList asked;
+    QTimer answerNo;
+    QObject::connect(&answerNo, &QTimer::timeout, [&asked] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* sheet = qobject_cast<cv::answerwin*>(top);
+            if (sheet && sheet->isVisible()) {
+                asked.append(sheet->StaticText1(3)->text());
+                sheet->PushButton2->click();
+            }
+        }
+    });
+    answerNo.start(20);
+
+    w.startNextBtn->click();
+    w.connectionPop->setCurrentIndex(0);
+    w.nextBtn3->click();
+    w.nextBtn4->click();
+    ASSERT_EQ(page(), 5);
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Retry Desk"));
+    // The chosen model as one that ships with either EPL or ZPL firmware.
+    UM::model.TryLanguages = QStringList{"epl", "zpl"};
+    UM::model.Notes = "Load labels before the test label prints.";
+    UM::printerVars.setText("Language", "E");
+
+    w.addPrinterBtn->click();
+    answerNo.stop();
+    EXPECT_EQ(asked, QStringList{"Did the label printed have text on it?"});
+    EXPECT_TRUE(m_dialogs.messages.contains(UM::model.Notes)) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(UM::printerVars.text("Language"), "Z");
+    ASSERT_TRUE(m_printer.waitForJobs(2, 60000)) << m_cupsd.errorLog().toStdString();
+    EXPECT_TRUE(lpstatV().contains("device for RetryDesk: " + m_printer.uri())) << lpstatV().toStdString();
+    // After the second label the page asks its own question.
+    EXPECT_EQ(page(), 15);
+    EXPECT_EQ(w.checkingInstallLbl1->text(), "Did the test label print?");
+    EXPECT_FALSE(w.didPrintBtn->isHidden());
+    EXPECT_FALSE(w.didNotPrintBtn->isHidden());
+    EXPECT_FALSE(w.printInstallSpin->isSpinning());
+    w.didPrintBtn->click();
+    EXPECT_EQ(page(), 16);
+}
+
 class FailingWalk : public WizardWalk {
 protected:
     void SetUp() override
@@ -253,4 +304,78 @@ TEST_F(FailingWalk, FailedInstallGoesBackWithoutTheQuestion)
     EXPECT_FALSE(w.printInstallSpin->isSpinning());
     EXPECT_TRUE(w.didPrintBtn->isHidden());
     EXPECT_NE(w.checkingInstallLbl1->text(), "Did the test label print?");
+}
+
+// Pictures of every page of the main road for the documentation, written
+// when CV_SCREENSHOT_DIR names a folder (run under a display server, e.g.
+// `CV_SCREENSHOT_DIR=docs/screenshots xvfb-run -a env QT_QPA_PLATFORM=xcb
+// build/tests/test_wizard_walk --gtest_filter='*Screenshots*'`).
+TEST_F(WizardWalk, ScreenshotsOfTheMainRoad)
+{
+    if (qEnvironmentVariableIsEmpty("CV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CV_SCREENSHOT_DIR not set";
+    const QDir folder(qEnvironmentVariable("CV_SCREENSHOT_DIR"));
+    ASSERT_TRUE(QDir().mkpath(folder.absolutePath()));
+    static cv::InstantWindowAnimator animator; // outlives the window
+    cv::Window1& w = *m_window;
+    w.setAnimator(&animator);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int shot = 0;
+    const auto save = [&](const char* name) {
+        QTest::qWait(100);
+        const QString file = QString("wizard-%1-%2.png").arg(++shot, 2, 10, QChar('0')).arg(name);
+        EXPECT_TRUE(w.grab().toImage().save(folder.filePath(file))) << file.toStdString();
+    };
+
+    save("start");
+    w.startNextBtn->click();
+    ASSERT_EQ(page(), 3);
+    w.connectionPop->setCurrentIndex(0);
+    save("connection");
+    w.nextBtn3->click();
+    ASSERT_EQ(page(), 4);
+    save("printer");
+    w.nextBtn4->click();
+    ASSERT_EQ(page(), 5);
+    const int row = plainModelRow();
+    ASSERT_GE(row, 0);
+    w.printerModelPop->setCurrentIndex(row);
+    save("model");
+    w.nextBtn5->click();
+    if (page() == 6) {
+        save("ribbon");
+        w.ribbonNoBtn->click();
+    }
+    ASSERT_EQ(page(), 19);
+    w.labeltypepop->setCurrentIndex(3);
+    save("label-type");
+    w.backBtn82111->click();
+    ASSERT_EQ(page(), 20);
+    save("dithering");
+    w.nextBtn20->click();
+    ASSERT_EQ(page(), 7);
+    w.EditField3->setText("Shipping Desk");
+    save("name");
+    w.nextBtn7->click();
+    ASSERT_EQ(page(), 8);
+    save("location");
+    w.nextBtn8->click();
+    ASSERT_EQ(page(), 9);
+    w.sizesPop->setCurrentIndex(0);
+    w.sizeAddBtn->click();
+    save("sizes");
+    w.nextBtn9->click();
+    ASSERT_EQ(page(), 18);
+    w.courierPop1->setCurrentIndex(3);
+    save("application");
+    w.whatAppNextBtn->click();
+    ASSERT_EQ(page(), 14);
+    save("install");
+    w.addPrinterBtn->click();
+    ASSERT_EQ(page(), 15) << m_dialogs.messages.join("\n").toStdString();
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000));
+    save("test-label-question");
+    w.didPrintBtn->click();
+    ASSERT_EQ(page(), 16);
+    save("done");
 }

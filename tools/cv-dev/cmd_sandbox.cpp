@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -20,6 +21,36 @@ void forwardSignal(int signal)
 {
     if (g_childPid > 0)
         ::kill(static_cast<pid_t>(g_childPid), signal);
+}
+
+// Fills `folder` with the backends the utility lists devices with: links to
+// the private cupsd's backends, except `usb`, which is a stand-in listing one
+// USB label printer whose device URI leads to the fake printer. So the
+// wizard's USB road ends at the fake printer. The cupsd itself keeps its own
+// backends.
+bool writeBackendFolder(const QString& folder, const QString& cupsdBackends, const QString& printerUri)
+{
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QDir source(cupsdBackends);
+    for (const QString& name : source.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == QLatin1String("usb"))
+            continue;
+        const QFileInfo entry(source.filePath(name));
+        const QString target = entry.isSymLink() ? entry.symLinkTarget() : entry.absoluteFilePath();
+        if (!QFile::link(target, folder + QLatin1Char('/') + name))
+            return false;
+    }
+    // The line the system's usb backend writes for a device: class, URI,
+    // make and model, description, IEEE 1284 device id, location. The name
+    // carries the location after "@", as a shared printer's does.
+    const QByteArray line = "direct " + printerUri.toUtf8()
+        + " \"Zebra GK420d@Sandbox desk\" \"Sandbox USB label printer (usb: stand-in)\""
+          " \"MFG:Zebra;MDL:GK420d;CMD:ZPL;\" \"\"";
+    return cv::test::PrivateCupsd::writeExecutable(folder + QStringLiteral("/usb"),
+        "#!/bin/sh\n# Sandbox stand-in for the usb backend: lists one printer.\n"
+        "if [ $# -eq 0 ]; then\n  echo '" + line + "'\n  exit 0\nfi\nexit 1\n");
 }
 
 // Runs a program inside the developers' sandbox: a private root folder, a
@@ -65,12 +96,20 @@ int runSandbox(const QStringList& argsIn)
     }
     const QString printerLog = folder + QStringLiteral("/printer.log");
     printer.setLogFile(printerLog);
+    const QString backends = folder + QStringLiteral("/backend");
+    if (!writeBackendFolder(backends, cupsd.serverBin() + QStringLiteral("/backend"), printer.uri())) {
+        cv::dev::err() << "cv-dev sandbox: cannot set up the backend folder " << backends << '\n';
+        return 1;
+    }
 
     auto& out = cv::dev::out();
     out << "Sandbox:\n"
         << "  root folder   " << root << '\n'
         << "  cupsd socket  " << cupsd.socketPath() << " (CUPS_SERVER)\n"
-        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n";
+        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n"
+        << "  USB printer   \"Zebra GK420d\" listed by " << backends << "/usb, sending to the fake printer\n"
+        << "                (hold Command (Super) while pressing Next on the connection page: its row then\n"
+        << "                 takes the usb backend's device URI)\n";
     out.flush();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,7 +118,7 @@ int runSandbox(const QStringList& argsIn)
         env.insert(key, cupsEnv.value(key));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("CORVANTIS_ROOT"), root);
-    env.insert(QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR"), cupsd.serverBin() + QStringLiteral("/backend"));
+    env.insert(QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR"), backends);
     env.insert(QStringLiteral("CORVANTIS_SANDBOX_PRINTER"), printer.uri());
     env.remove(QStringLiteral("LC_ALL"));
 
