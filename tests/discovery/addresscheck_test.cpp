@@ -1,4 +1,5 @@
 // The network address check against listeners on loopback.
+#include "LoopbackPeers.h"
 #include "discovery/AddressCheck.h"
 
 #include <QTcpServer>
@@ -12,57 +13,9 @@
 #include <unistd.h>
 
 using namespace cv;
+using cv::test::closedPort;
+using cv::test::SilentPeer;
 
-namespace {
-
-// A port where nothing listens: listen, note the port, close.
-quint16 closedPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
-}
-
-// A listener that never accepts, with its backlog filled, so that a further
-// connection attempt is neither accepted nor refused.
-class SilentPeer {
-public:
-    SilentPeer()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 0);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        for (int i = 0; i < 4; ++i) {
-            const int c = ::socket(AF_INET, SOCK_STREAM, 0);
-            ::fcntl(c, F_SETFL, O_NONBLOCK);
-            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            m_fillers.push_back(c);
-        }
-        ::usleep(100 * 1000);
-    }
-    ~SilentPeer()
-    {
-        for (int c : m_fillers)
-            ::close(c);
-        ::close(m_listen);
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::vector<int> m_fillers;
-};
-
-} // namespace
 
 TEST(AddressCheck, OpenClosedAndSilentPorts)
 {

@@ -1,5 +1,6 @@
 // The wait window of the address check, run from the connection chooser's
 // network form against listeners on loopback.
+#include "LoopbackPeers.h"
 #include "app/Pictures.h"
 #include "discovery/ui/printerSelWindow.h"
 #include "discovery/ui/waitWin.h"
@@ -28,55 +29,13 @@
 #include <unistd.h>
 
 using namespace cv;
+using cv::test::closedPort;
+using cv::test::SilentPeer;
 using namespace cv::test;
 
 namespace {
 
-quint16 closedPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
-}
 
-// A listener that never accepts, its backlog full: a connection attempt is
-// neither accepted nor refused.
-class SilentPeer {
-public:
-    SilentPeer()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 0);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        for (int i = 0; i < 4; ++i) {
-            const int c = ::socket(AF_INET, SOCK_STREAM, 0);
-            ::fcntl(c, F_SETFL, O_NONBLOCK);
-            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            m_fillers.push_back(c);
-        }
-        ::usleep(100 * 1000);
-    }
-    ~SilentPeer()
-    {
-        for (int c : m_fillers)
-            ::close(c);
-        ::close(m_listen);
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::vector<int> m_fillers;
-};
 
 // Watches every wait window that appears: how many, how many at once, and
 // how often one of them (or a control on it) was painted.

@@ -1,3 +1,4 @@
+#include "DirectShell.h"
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
@@ -21,26 +22,6 @@
 namespace UM = cv::UtilityMod;
 
 namespace {
-
-// Runs administrator lines directly (the tests run as the scheduler's admin)
-// and records them.
-class DirectShell final : public cv::PrivilegedShell {
-public:
-    cv::CommandResult check(const QString&, const QString&) override { return ok(); }
-    cv::CommandResult run(const QString& line, const QString&, const QString&) override
-    {
-        lines.append(line);
-        return cv::CommandRunner::runShellLine(line);
-    }
-    static cv::CommandResult ok()
-    {
-        cv::CommandResult r;
-        r.started = true;
-        r.exitCode = 0;
-        return r;
-    }
-    QStringList lines;
-};
 
 class RecordingHost final : public cv::InstallHost {
 public:
@@ -273,9 +254,7 @@ protected:
         ASSERT_TRUE(m_cupsd.start(&error)) << error.toStdString();
         m_cupsd.exportToEnvironment();
         ASSERT_TRUE(m_printer.start());
-        cv::PrivilegedShell::install(&m_shell);
-        cv::MainMod::credentials().userName = QString("admin");
-        cv::MainMod::credentials().userPass = QString("pw");
+        m_shell = std::make_unique<cv::test::DirectShell>();
         cv::InstallHost::install(&m_host);
         m_tmp = std::make_unique<cv::test::ScopedEnv>("TMPDIR", QFile::encodeName(m_scratch.path()));
         resetRecord();
@@ -285,8 +264,7 @@ protected:
     void TearDown() override
     {
         cv::InstallHost::install(nullptr);
-        cv::PrivilegedShell::install(nullptr);
-        cv::MainMod::credentials().forget();
+        m_shell.reset();
     }
     QString lpoptions(const QString& queue) const
     {
@@ -297,7 +275,7 @@ protected:
     cv::test::PrivateCupsd m_cupsd;
     cv::test::FakePrinter m_printer;
     cv::test::ScriptedDialogs m_dialogs;
-    DirectShell m_shell;
+    std::unique_ptr<cv::test::DirectShell> m_shell;
     RecordingHost m_host;
     QTemporaryDir m_scratch;
     std::unique_ptr<cv::test::ScopedEnv> m_tmp;

@@ -1,5 +1,6 @@
 // The main road through the main window's wizard, offscreen, against a
 // private scheduler and a fake printer on loopback.
+#include "DirectShell.h"
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
@@ -29,15 +30,6 @@ namespace UM = cv::UtilityMod;
 namespace {
 
 // Runs administrator lines directly; the tests are the scheduler's admin.
-class DirectShell final : public cv::PrivilegedShell {
-public:
-    cv::CommandResult check(const QString&, const QString&) override { return cv::CommandRunner::runShellLine("true"); }
-    cv::CommandResult run(const QString& line, const QString&, const QString&) override
-    {
-        return cv::CommandRunner::runShellLine(line);
-    }
-};
-
 class WizardWalk : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,9 +41,7 @@ protected:
         ASSERT_TRUE(m_cupsd.start(&error)) << error.toStdString();
         m_cupsd.exportToEnvironment();
         ASSERT_TRUE(m_printer.start());
-        cv::PrivilegedShell::install(&m_shell);
-        cv::MainMod::credentials().userName = QString("admin");
-        cv::MainMod::credentials().userPass = QString("pw");
+        m_shell = std::make_unique<cv::test::DirectShell>();
         m_tmp = std::make_unique<cv::test::ScopedEnv>("TMPDIR", QFile::encodeName(m_scratch.path()));
         QDir().mkpath(cv::SystemPaths::instance().ppdFolder());
         ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(
@@ -80,8 +70,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        cv::PrivilegedShell::install(nullptr);
-        cv::MainMod::credentials().forget();
+        m_shell.reset();
     }
 
     int page() const { return m_window->PagePanel3->value(); }
@@ -144,7 +133,7 @@ protected:
     cv::test::ScriptedDialogs m_dialogs;
     cv::HeldModifiers m_keys;
     cv::ScopedModifierSource m_keySource{&m_keys};
-    DirectShell m_shell;
+    std::unique_ptr<cv::test::DirectShell> m_shell;
     QTemporaryDir m_scratch;
     std::unique_ptr<cv::test::ScopedEnv> m_tmp;
     std::unique_ptr<cv::Window1> m_window;
