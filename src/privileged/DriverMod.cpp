@@ -9,7 +9,6 @@
 #include "settings/UtilityMod.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -225,18 +224,6 @@ void checkLaunchAgent()
     agent.start(label);
 }
 
-void hashInto(QCryptographicHash& h, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        h.addData(QByteArrayView("unreadable"));
-        return;
-    }
-    h.addData(QByteArray::number(f.size()));
-    h.addData(QByteArrayView(":"));
-    h.addData(&f);
-}
-
 } // namespace
 
 void InstallUi::quit()
@@ -283,54 +270,76 @@ QString modeOf(const QString& path)
     return QString::number(st.st_mode & 07777, 8);
 }
 
-QByteArray contentDigest(const QString& path)
+namespace {
+
+bool sameFileBytes(const QString& a, const QString& b)
 {
-    const QString top = noSlash(path);
-    const QFileInfo info(top);
-    if (!info.exists() && !info.isSymLink())
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (info.isSymLink()) {
-        h.addData(QByteArrayView("link:"));
-        h.addData(QFile::encodeName(info.symLinkTarget()));
-        return h.result();
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk);
+        if (ca != fb.read(kChunk))
+            return false;
     }
-    if (!info.isDir()) {
-        h.addData(QByteArrayView("file:"));
-        hashInto(h, top);
-        return h.result();
-    }
+    return true;
+}
+
+// One item of a tree: a link (its target), a folder, or a file (its bytes).
+bool sameItem(const QString& a, const QString& b)
+{
+    const QFileInfo ia(a);
+    const QFileInfo ib(b);
+    if (ia.isSymLink() || ib.isSymLink())
+        return ia.isSymLink() && ib.isSymLink() && ia.symLinkTarget() == ib.symLinkTarget();
+    if (ia.isDir() || ib.isDir())
+        return ia.isDir() && ib.isDir();
+    return sameFileBytes(a, b);
+}
+
+QStringList treeEntries(const QString& top)
+{
     QStringList entries;
     QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
-        entries.append(it.next());
+        entries.append(it.next().mid(top.size()));
     std::sort(entries.begin(), entries.end());
-    h.addData(QByteArrayView("dir:"));
+    return entries;
+}
+
+} // namespace
+
+bool sameContent(const QString& first, const QString& second)
+{
+    const QString a = noSlash(first);
+    const QString b = noSlash(second);
+    if (!sameItem(a, b))
+        return false;
+    if (!QFileInfo(a).isDir() || QFileInfo(a).isSymLink())
+        return true;
+    const QStringList entries = treeEntries(a);
+    if (entries != treeEntries(b))
+        return false;
     for (const QString& e : entries) {
-        const QFileInfo fi(e);
-        h.addData(QFile::encodeName(e.mid(top.size())));
-        if (fi.isSymLink()) {
-            h.addData(QByteArrayView("|link:"));
-            h.addData(QFile::encodeName(fi.symLinkTarget()));
-        } else if (fi.isDir()) {
-            h.addData(QByteArrayView("|dir"));
-        } else {
-            h.addData(QByteArrayView("|file:"));
-            hashInto(h, e);
-        }
-        h.addData(QByteArrayView("\n"));
+        if (!sameItem(a + e, b + e))
+            return false;
     }
-    return h.result();
+    return true;
 }
 
 bool checkNewer(const QString& installed, const QString& source, bool asUser)
 {
     if (!MainMod::NotNilAndExists(installed) && !isLink(installed))
         return true;
-    const QByteArray sourceDigest = contentDigest(source);
-    // A missing source leaves the installed item as it is.
-    if (sourceDigest.isEmpty() || contentDigest(installed) == sourceDigest)
+    // A missing source leaves the installed item as it is. Otherwise the
+    // contents decide: names, links and bytes, compared directly (cheaper
+    // than hashing both trees, and exact).
+    if ((!QFileInfo::exists(source) && !isLink(source)) || sameContent(installed, source))
         return true;
     installUi().setProgressText(updatingText());
     if (asUser)

@@ -51,10 +51,9 @@ void checkDriverInstallation(const QString& partName);
 // administrator rights (items in the user's own folders).
 bool checkNewer(const QString& installed, const QString& source, bool asUser = false);
 
-// Content fingerprint of a file or folder (sizes and SHA-256 of every file,
-// names, link targets); empty for a missing item. Two items with equal
-// fingerprints count as the same version.
-QByteArray contentDigest(const QString& path);
+// True when two items hold the same content: the same names, link targets and
+// file bytes throughout (folders compared as trees).
+bool sameContent(const QString& first, const QString& second);
 // Permission bits of the item itself (links are not followed), in octal.
 QString modeOf(const QString& path);
 

@@ -374,6 +374,22 @@ void RemoveOldPPDs()
     if (!QFileInfo(folder).isDir())
         return;
 
+    // The PPD copies: files whose extension is "ppd" in any letter case (a
+    // name whose only "." comes first has no extension).
+    QList<QPair<QString, QString>> copies; // file name, queue name
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+        if (dot <= 0)
+            continue;
+        const QString extension = name.mid(dot + 1);
+        if (extension.contains(QLatin1Char(' ')) || extension.toLower() != QLatin1String("ppd"))
+            continue;
+        copies.append({name, name.left(dot).trimmed()});
+    }
+    if (copies.isEmpty())
+        return;
+
     // Read the scheduler's queue list once; without it nothing is deleted.
     const auto& paths = SystemPaths::instance();
     const CommandResult running = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-r")});
@@ -392,15 +408,7 @@ void RemoveOldPPDs()
     for (const QString& line : lines)
         queues.insert(line.trimmed().toLower());
 
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names) {
-        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-        if (dot <= 0)
-            continue;
-        const QString extension = name.mid(dot + 1);
-        if (extension.contains(QLatin1Char(' ')) || extension.toLower() != QLatin1String("ppd"))
-            continue;
-        const QString queue = name.left(dot).trimmed();
+    for (const auto& [name, queue] : copies) {
         if (!queues.contains(queue.toLower()))
             QFile::remove(folder + name);
         QCoreApplication::processEvents();
