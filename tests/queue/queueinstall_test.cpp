@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "DirectShell.h"
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
@@ -408,6 +409,9 @@ TEST_F(QueueOnScheduler, StaleCopiesAreRemovedWhenTheSchedulerAnswers)
 // test label through the driver's filter to the printer.
 TEST_F(QueueOnScheduler, GeneratedPpdQueuePrintsATestLabelThroughTheFilter)
 {
+    // The Dymo edition reduces label sizes in its PPDs; this checks the default edition's.
+    if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
+        GTEST_SKIP() << "checks the default edition's page sizes";
     UM::SetDriverType();
     UM::eol = "\r";
     UM::spe = "\"";

@@ -1,4 +1,5 @@
 // Wizard pages 8 and 9 and the label-size editor, driven by clicks and keys.
+#include "BuildConfig.h"
 #include "app/AppState.h"
 #include "mainwindow/ui/Window1.h"
 #include "ScriptedDialogs.h"
@@ -435,6 +436,9 @@ TEST_F(Editor, RunShowsTheEditorModallyAndReportsDone)
 
 TEST_F(SizePages, EvenRowsAreStriped)
 {
+    // The rows it looks at are those of the default edition's standard sizes.
+    if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
+        GTEST_SKIP() << "looks at the default edition's standard sizes";
     cv::Window1& w = *window;
     click(w.sizeAddBtn);
     click(w.sizeAddBtn);

@@ -1,5 +1,6 @@
 // The main road through the main window's wizard, offscreen, against a
 // private scheduler and a fake printer on loopback.
+#include "BuildConfig.h"
 #include "DirectShell.h"
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
@@ -34,6 +35,9 @@ class WizardWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The walk picks models and sizes of the default edition's catalogue.
+        if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
+            GTEST_SKIP() << "walks the Datamax edition's catalogue";
         UM::SetDriverType();
         UM::eol = "\r";
         UM::spe = "\"";
