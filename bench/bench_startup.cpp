@@ -1,33 +1,46 @@
-// Start-up of the utility from process start to the main window's first paint
-// after the start-up sequence, with the driver parts already installed: a
-// private root, a privileged layer that runs lines as the current user and
-// credentials already held (no prompt). Each iteration starts a fresh
-// process (this program with --child); the child reports its resident memory
-// at that paint. Times are wall-clock from spawn to the child's report.
+// Start-up of the utility from process start to the main window's first
+// paint, against a minimal Qt widgets program (cv_minimal_window: a label and
+// a button) on the same platform. The two run interleaved, round-robin, each
+// run a fresh process; the medians and their ratio are reported, with the
+// utility's resident memory at its first paint and the time until its
+// start-up sequence has finished (driver parts checked).
+//
+// The driver parts are installed in a private root before measuring. Two
+// privileged layers: lines run directly (as root does), and the fake sudo of
+// the tests (as for a user who is not root). Platforms: offscreen, and Xvfb
+// when it is installed.
 #include "app/ui/AppShell.h"
+#include "FirstPaintReport.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/Command.h"
 #include "platform/LaunchAgent.h"
 #include "platform/PrivilegedShell.h"
-#include "platform/UserAccounts.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPaintEvent>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
+
+constexpr int kRounds = 21;
+const QString kFakePassword = QStringLiteral("bench-pw");
 
 struct DirectShell final : cv::PrivilegedShell {
     cv::CommandResult check(const QString&, const QString&) override
@@ -44,36 +57,10 @@ struct DirectShell final : cv::PrivilegedShell {
 };
 
 struct NullAgent final : cv::LaunchAgent {
-    void stop(const QString&) override {}
-    void unload(const QString&) override {}
-    void load(const QString&) override {}
-    void start(const QString&) override {}
-};
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-class FirstPaint : public QObject {
-public:
-    bool armed = false;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (armed && e->type() == QEvent::Paint) {
-            armed = false;
-            std::printf("ready %ld\n", residentKb());
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(o, e);
-    }
+    void stop(const QString&) override { }
+    void unload(const QString&) override { }
+    void load(const QString&) override { }
+    void start(const QString&) override { }
 };
 
 int runChild(int argc, char** argv)
@@ -83,25 +70,22 @@ int runChild(int argc, char** argv)
     cv::DialogService::install(&dialogs);
     DirectShell shell;
     NullAgent agent;
-    cv::PrivilegedShell::install(&shell);
+    const bool viaSudo = qEnvironmentVariableIsSet("CORVANTIS_SUDO");
+    if (!viaSudo)
+        cv::PrivilegedShell::install(&shell);
     cv::LaunchAgent::install(&agent);
     cv::MainMod::credentials().userName = cv::UserAccounts::loginName();
-    cv::MainMod::credentials().userPass = QStringLiteral("unused");
+    cv::MainMod::credentials().userPass = viaSudo ? kFakePassword : QStringLiteral("unused");
 
     cv::AppShell::Open();
     cv::Window1 window;
     dialogs.setParentWindow(&window);
-    FirstPaint paint;
+    cv::bench::FirstPaintReport paint;
     window.installEventFilter(&paint);
-    cv::AppShell::openMainWindow(&window, [&](bool done) {
-        if (!done) {
-            std::printf("stopped\n");
-            std::fflush(stdout);
-            QCoreApplication::exit(1);
-            return;
-        }
-        paint.armed = true;
-        window.update();
+    cv::AppShell::openMainWindow(&window, [](bool done) {
+        std::printf(done ? "done %ld\n" : "stopped %ld\n", cv::bench::residentKb());
+        std::fflush(stdout);
+        QCoreApplication::exit(done ? 0 : 1);
     });
     return app.exec();
 }
@@ -110,68 +94,179 @@ QString self()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
+QString minimalProgram()
+{
+    return QFileInfo(self()).absolutePath() + QStringLiteral("/cv_minimal_window");
+}
 
-// One child run; returns seconds, fills the resident memory in KiB.
-double startOnce(const QString& root, long* rssKb)
+struct Run {
+    double paint = -1; // seconds to the first paint
+    double done = -1; // seconds to the end of the start-up sequence (utility)
+    long rssKb = -1; // at the first paint
+};
+
+Run startOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANTIS_ROOT"), root);
-    env.insert(QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR"), root + QStringLiteral("/backend"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-    env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-scheduler.sock"));
-    env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(program, args);
+    Run run;
+    QByteArray out;
+    const bool wantsDone = !args.isEmpty();
+    while (child.waitForReadyRead(30000) || child.bytesAvailable() > 0) {
+        out += child.readAllStandardOutput();
+        for (qsizetype nl; (nl = out.indexOf('\n')) >= 0; out.remove(0, nl + 1)) {
+            const QByteArray line = out.left(nl);
+            if (line.startsWith("ready ")) {
+                run.paint = t.nsecsElapsed() / 1e9;
+                run.rssKb = line.mid(6).toLong();
+            } else if (line.startsWith("done ")) {
+                run.done = t.nsecsElapsed() / 1e9;
+            }
+        }
+        if (run.paint >= 0 && (!wantsDone || run.done >= 0))
+            break;
+        if (child.state() == QProcess::NotRunning)
+            break;
+    }
+    if (!child.waitForFinished(30000))
+        child.kill();
+    return run;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// An X server of our own for the Xvfb case.
+struct Xvfb {
+    QProcess process;
+    QString display;
+    bool start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return false;
+        process.start(program,
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24") });
+        QByteArray out;
+        while (!out.contains('\n') && process.waitForReadyRead(10000))
+            out += process.readAllStandardOutput();
+        if (!out.contains('\n'))
+            return false;
+        display = QLatin1Char(':') + QString::fromLatin1(out.trimmed());
+        return true;
+    }
+    ~Xvfb()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000))
+                process.kill();
+        }
+    }
+};
+
+enum class Platform { Offscreen, Xvfb };
+enum class Layer { Direct, FakeSudo };
+
+void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, Layer layer)
+{
+    std::unique_ptr<Xvfb> x;
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    if (platform == Platform::Xvfb) {
+        x = std::make_unique<Xvfb>();
+        if (!x->start()) {
+            state.SkipWithError("Xvfb is not installed or did not start");
+            return;
+        }
+        base.insert(QStringLiteral("DISPLAY"), x->display);
+        base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    } else {
+        base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    QTemporaryDir root;
+    QDir().mkpath(root.path() + QStringLiteral("/backend"));
+    QProcessEnvironment env = base;
+    env.insert(QStringLiteral("CORVANTIS_ROOT"), root.path());
+    env.insert(QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR"), root.path() + QStringLiteral("/backend"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("CUPS_SERVER"), root.path() + QStringLiteral("/no-scheduler.sock"));
+    env.insert(QStringLiteral("HOME"), root.path() + QStringLiteral("/home"));
     env.insert(QStringLiteral("CORVANTIS_TETHERLY_LOCAL_PORT"), QStringLiteral("0"));
     if (!env.contains(QStringLiteral("CORVANTIS_RESOURCES")))
         env.insert(QStringLiteral("CORVANTIS_RESOURCES"), QStringLiteral(CV_BUNDLE_RESOURCES));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer t;
-    t.start();
-    child.start(self(), {QStringLiteral("--child")});
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(30000))
-        out += child.readAllStandardOutput();
-    const double seconds = t.nsecsElapsed() / 1e9;
-    child.waitForFinished(30000);
-    if (!out.startsWith("ready ")) {
-        *rssKb = -1;
-        return -1;
-    }
-    *rssKb = out.mid(6).trimmed().toLong();
-    return seconds;
-}
-
-void BM_StartupToFirstPaint(benchmark::State& state)
-{
-    QTemporaryDir root;
-    QDir().mkpath(root.path() + QStringLiteral("/backend"));
-    long rss = 0;
     // The first run installs the driver parts into the private root.
-    if (startOnce(root.path(), &rss) < 0) {
-        state.SkipWithError("the utility did not reach its first paint");
+    if (startOnce(self(), { QStringLiteral("--child") }, env).done < 0) {
+        state.SkipWithError("the utility did not finish its start-up");
         return;
     }
-    std::vector<double> times;
-    std::vector<long> memory;
-    for (auto _ : state) {
-        const double s = startOnce(root.path(), &rss);
-        if (s < 0) {
-            state.SkipWithError("the utility did not reach its first paint");
-            return;
-        }
-        state.SetIterationTime(s);
-        times.push_back(s);
-        memory.push_back(rss);
+    if (layer == Layer::FakeSudo) {
+        const QString sudo = root.path() + QStringLiteral("/sudo");
+        QFile::copy(QStringLiteral(CV_TEST_SUPPORT_DIR "/fake-sudo.sh"), sudo);
+        QFile::setPermissions(sudo, QFile::Permissions(0x7555));
+        QFile pw(root.path() + QStringLiteral("/password"));
+        if (pw.open(QIODevice::WriteOnly))
+            pw.write(kFakePassword.toUtf8() + '\n');
+        pw.close();
+        env.insert(QStringLiteral("CORVANTIS_SUDO"), sudo);
     }
-    std::sort(times.begin(), times.end());
-    std::sort(memory.begin(), memory.end());
-    state.counters["median_s"] = times[times.size() / 2];
-    state.counters["median_rss_MB"] = memory[memory.size() / 2] / 1024.0;
+
+    std::vector<double> minimal, utility, ready;
+    std::vector<double> rss;
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            const Run m = startOnce(minimalProgram(), {}, base);
+            const Run u = startOnce(self(), { QStringLiteral("--child") }, env);
+            if (m.paint < 0 || u.paint < 0 || u.done < 0) {
+                state.SkipWithError("a program did not reach its first paint");
+                return;
+            }
+            minimal.push_back(m.paint);
+            utility.push_back(u.paint);
+            ready.push_back(u.done);
+            rss.push_back(u.rssKb / 1024.0);
+        }
+        state.SetIterationTime(median(utility));
+    }
+    const double ratio = median(utility) / median(minimal);
+    state.counters["minimal_ms"] = median(minimal) * 1000;
+    state.counters["utility_ms"] = median(utility) * 1000;
+    state.counters["ratio"] = ratio;
+    state.counters["checked_ms"] = median(ready) * 1000;
+    state.counters["rss_MB"] = median(rss);
+    std::printf("%-9s %-9s first paint: minimal %.1f ms, utility %.1f ms, ratio %.2f (aim <= 1.30); "
+                "start-up sequence done %.1f ms; resident %.1f MB (aim < 40)\n",
+        platform == Platform::Xvfb ? "xvfb" : "offscreen", layer == Layer::FakeSudo ? "fake-sudo" : "direct",
+        median(minimal) * 1000, median(utility) * 1000, ratio, median(ready) * 1000, median(rss));
+    std::fflush(stdout);
 }
-BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_FirstPaintAgainstMinimalQt, offscreen_direct, Platform::Offscreen, Layer::Direct)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstPaintAgainstMinimalQt, offscreen_fakesudo, Platform::Offscreen, Layer::FakeSudo)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstPaintAgainstMinimalQt, xvfb_direct, Platform::Xvfb, Layer::Direct)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstPaintAgainstMinimalQt, xvfb_fakesudo, Platform::Xvfb, Layer::FakeSudo)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,84 @@
 #include "platform/Command.h"
+#include "platform/BackgroundCommand.h"
 
 #include "platform/SystemPaths.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QQueue>
+#include <QTimer>
 
 namespace cv {
+
+namespace {
+
+QProcessEnvironment environmentFor(const RunOptions& options)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : options.removeFromEnvironment)
+        env.remove(key);
+    if (options.cLocale) {
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.remove(QStringLiteral("LANGUAGE"));
+    }
+    const QStringList extraKeys = options.extraEnvironment.keys();
+    for (const QString& key : extraKeys)
+        env.insert(key, options.extraEnvironment.value(key));
+    return env;
+}
+
+// The commands of runInBackground, one QProcess at a time.
+struct BackgroundQueue {
+    struct Item {
+        QString program;
+        QStringList arguments;
+        RunOptions options;
+    };
+    QQueue<Item> waiting;
+    QPointer<QProcess> running;
+
+    void next()
+    {
+        if (running || waiting.isEmpty())
+            return;
+        const Item item = waiting.dequeue();
+        auto* p = new QProcess(QCoreApplication::instance());
+        p->setProcessEnvironment(environmentFor(item.options));
+        if (!item.options.workingDirectory.isEmpty())
+            p->setWorkingDirectory(item.options.workingDirectory);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        running = p;
+        auto done = [this, p] {
+            if (running == p)
+                running = nullptr;
+            p->deleteLater();
+            next();
+        };
+        QObject::connect(p, &QProcess::finished, p, done);
+        QObject::connect(p, &QProcess::errorOccurred, p, [p, done](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                done();
+            else if (e == QProcess::Timedout)
+                p->kill();
+        });
+        if (item.options.timeoutMs > 0)
+            QTimer::singleShot(item.options.timeoutMs, p, [p] { p->kill(); });
+        p->start(item.program, item.arguments, QIODevice::ReadWrite);
+        if (!item.options.input.isEmpty())
+            p->write(item.options.input);
+        p->closeWriteChannel();
+    }
+};
+
+BackgroundQueue& backgroundQueue()
+{
+    static BackgroundQueue queue;
+    return queue;
+}
+
+} // namespace
 
 QString shellQuote(const QString& argument)
 {
@@ -34,17 +108,7 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
 {
     CommandResult result;
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : options.removeFromEnvironment)
-        env.remove(key);
-    if (options.cLocale) {
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        env.remove(QStringLiteral("LANGUAGE"));
-    }
-    const QStringList extraKeys = options.extraEnvironment.keys();
-    for (const QString& key : extraKeys)
-        env.insert(key, options.extraEnvironment.value(key));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environmentFor(options));
     if (!options.workingDirectory.isEmpty())
         process.setWorkingDirectory(options.workingDirectory);
     process.setProcessChannelMode(options.mergeErrors ? QProcess::MergedChannels : QProcess::SeparateChannels);
@@ -74,7 +138,23 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
 
 CommandResult CommandRunner::runShellLine(const QString& line, const RunOptions& options)
 {
-    return run(SystemPaths::instance().tool(Tool::Sh), {QStringLiteral("-c"), line}, options);
+    return run(SystemPaths::instance().tool(Tool::Sh), { QStringLiteral("-c"), line }, options);
+}
+
+} // namespace cv
+
+namespace cv {
+
+void runInBackground(const QString& program, const QStringList& arguments, const RunOptions& options)
+{
+    backgroundQueue().waiting.enqueue({ program, arguments, options });
+    backgroundQueue().next();
+}
+
+int backgroundPending()
+{
+    const BackgroundQueue& q = backgroundQueue();
+    return int(q.waiting.size()) + (q.running ? 1 : 0);
 }
 
 } // namespace cv

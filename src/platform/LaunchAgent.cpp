@@ -1,6 +1,6 @@
 #include "platform/LaunchAgent.h"
 
-#include "platform/Command.h"
+#include "platform/BackgroundCommand.h"
 #include "platform/SystemPaths.h"
 
 #include <QFileInfo>
@@ -34,12 +34,17 @@ void systemctl(const QStringList& args)
         return;
     RunOptions o;
     o.timeoutMs = 15000;
-    QStringList all{QStringLiteral("--user")};
+    QStringList all { QStringLiteral("--user") };
     all += args;
-    CommandRunner::run(SystemPaths::instance().tool(Tool::Systemctl), all, o);
+    // Outcomes are ignored, so start-up does not wait for the service
+    // manager: the calls run in order in the background.
+    runInBackground(SystemPaths::instance().tool(Tool::Systemctl), all, o);
 }
 
-QString unitOf(const QString& label) { return LaunchAgent::agentFileName(label); }
+QString unitOf(const QString& label)
+{
+    return LaunchAgent::agentFileName(label);
+}
 
 } // namespace
 
@@ -49,25 +54,40 @@ LaunchAgent& LaunchAgent::instance()
     return g_agent ? *g_agent : platformAgent;
 }
 
-void LaunchAgent::install(LaunchAgent* agent) { g_agent = agent; }
+void LaunchAgent::install(LaunchAgent* agent)
+{
+    g_agent = agent;
+}
 
-QString LaunchAgent::helperLabel() { return QStringLiteral("com.corvantis.driver.helper"); }
+QString LaunchAgent::helperLabel()
+{
+    return QStringLiteral("com.corvantis.driver.helper");
+}
 
-QString LaunchAgent::agentFileName(const QString& label) { return label + QStringLiteral(".service"); }
+QString LaunchAgent::agentFileName(const QString& label)
+{
+    return label + QStringLiteral(".service");
+}
 
-void SystemdUserAgent::stop(const QString& label) { systemctl({QStringLiteral("stop"), unitOf(label)}); }
+void SystemdUserAgent::stop(const QString& label)
+{
+    systemctl({ QStringLiteral("stop"), unitOf(label) });
+}
 
 void SystemdUserAgent::unload(const QString& agentFile)
 {
-    systemctl({QStringLiteral("disable"), QFileInfo(agentFile).fileName()});
+    systemctl({ QStringLiteral("disable"), QFileInfo(agentFile).fileName() });
 }
 
 void SystemdUserAgent::load(const QString& agentFile)
 {
-    systemctl({QStringLiteral("daemon-reload")});
-    systemctl({QStringLiteral("enable"), QFileInfo(agentFile).fileName()});
+    systemctl({ QStringLiteral("daemon-reload") });
+    systemctl({ QStringLiteral("enable"), QFileInfo(agentFile).fileName() });
 }
 
-void SystemdUserAgent::start(const QString& label) { systemctl({QStringLiteral("start"), unitOf(label)}); }
+void SystemdUserAgent::start(const QString& label)
+{
+    systemctl({ QStringLiteral("start"), unitOf(label) });
+}
 
 } // namespace cv

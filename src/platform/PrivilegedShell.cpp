@@ -3,6 +3,8 @@
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 namespace cv {
@@ -14,8 +16,8 @@ PrivilegedShell* g_installed = nullptr;
 RunOptions passwordOptions(const QString& password)
 {
     RunOptions o;
-    o.timeoutMs = -1;        // administrator commands run as long as they need
-    o.cLocale = false;       // the command line sets LC_ALL itself where it parses output
+    o.timeoutMs = -1; // administrator commands run as long as they need
+    o.cLocale = false; // the command line sets LC_ALL itself where it parses output
     o.input = password.toUtf8() + '\n';
     return o;
 }
@@ -33,7 +35,10 @@ PrivilegedShell& PrivilegedShell::instance()
     return g_installed ? *g_installed : platformShell;
 }
 
-void PrivilegedShell::install(PrivilegedShell* shell) { g_installed = shell; }
+void PrivilegedShell::install(PrivilegedShell* shell)
+{
+    g_installed = shell;
+}
 
 bool SudoShell::runsDirectly()
 {
@@ -51,7 +56,24 @@ CommandResult SudoShell::refused()
 
 QStringList SudoShell::sudoPrefix()
 {
-    return {QStringLiteral("-S"), QStringLiteral("-k"), QStringLiteral("-p"), QString()};
+    return { QStringLiteral("-S"), QStringLiteral("-k"), QStringLiteral("-p"), QString() };
+}
+
+QString SudoShell::environmentExports()
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Z0-9_]+$"));
+    QString out;
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList names = env.keys();
+    names.sort();
+    for (const QString& name : std::as_const(names)) {
+        const bool wanted = name == QLatin1String("CUPS_SERVER")
+            || (name.startsWith(QLatin1String("CORVANTIS_")) && name != QLatin1String("CORVANTIS_SUDO"));
+        if (wanted && plainName.match(name).hasMatch())
+            out += QStringLiteral("export ") + name + QLatin1Char('=') + shellQuote(env.value(name))
+                + QStringLiteral("; ");
+    }
+    return out;
 }
 
 CommandResult SudoShell::check(const QString& user, const QString& password)
@@ -86,7 +108,7 @@ CommandResult SudoShell::run(const QString& line, const QString& user, const QSt
         RunOptions o;
         o.timeoutMs = -1;
         o.cLocale = false;
-        return CommandRunner::run(SystemPaths::instance().tool(Tool::Sh), {QStringLiteral("-c"), line}, o);
+        return CommandRunner::run(SystemPaths::instance().tool(Tool::Sh), { QStringLiteral("-c"), line }, o);
     }
     // Prove the password first, so that a failing command is never taken for
     // a refusal and a refusal never for the command's own failure.
@@ -94,7 +116,8 @@ CommandResult SudoShell::run(const QString& line, const QString& user, const QSt
     if (!proof.ok())
         return refused();
     QStringList args = sudoPrefix();
-    args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c") << line;
+    args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
+         << environmentExports() + line;
     return CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, passwordOptions(password));
 }
 

@@ -32,7 +32,7 @@ public:
 // The platform shell. On Linux: the password is checked with
 //   sudo -S -k -p '' -v
 // and the line runs as
-//   sudo -S -k -p '' -- /bin/sh -c <line>
+//   sudo -S -k -p '' -- /bin/sh -c "export CUPS_SERVER='…'; …; <line>"
 // with the password written to standard input. A user name other than the
 // account that runs the program is refused, since sudo authenticates that
 // account. When the program already runs as root (and no sudo program was
@@ -48,6 +48,11 @@ public:
     // The options for a sudo run fed with the password (exposed for the
     // authorization shell, which starts tools the same way).
     static QStringList sudoPrefix();
+    // sudo resets the environment: the few variables administrator commands
+    // need (CUPS_SERVER and the utility's own CORVANTIS_* settings, never
+    // the whole environment) as shell lines "export NAME='value'; ", with
+    // every value quoted, to put in front of the command line.
+    static QString environmentExports();
 };
 
 } // namespace cv

@@ -15,7 +15,10 @@ namespace {
 // A tool run under QProcess, its output and errors on one channel.
 class ProcessStream final : public AuthorizationStream {
 public:
-    explicit ProcessStream(std::unique_ptr<QProcess> p) : m_process(std::move(p)) {}
+    explicit ProcessStream(std::unique_ptr<QProcess> p)
+        : m_process(std::move(p))
+    {
+    }
     ~ProcessStream() override { close(); }
     qint64 read(char* data, qint64 maxSize) override
     {
@@ -74,7 +77,7 @@ public:
     }
 
     int execute(quintptr ref, const QString& tool, const QStringList& arguments,
-                std::unique_ptr<AuthorizationStream>* stream) override
+        std::unique_ptr<AuthorizationStream>* stream) override
     {
         if (!m_refs.contains(ref))
             return kDenied;
@@ -85,7 +88,9 @@ public:
             process->start(tool, arguments);
         } else {
             QStringList args = SudoShell::sudoPrefix();
-            args << QStringLiteral("--") << tool << arguments;
+            // The shell sets the passed variables, then becomes the tool.
+            args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
+                 << SudoShell::environmentExports() + QStringLiteral("exec \"$0\" \"$@\"") << tool << arguments;
             process->start(SystemPaths::instance().tool(Tool::Sudo), args);
         }
         if (!process->waitForStarted(-1))
@@ -113,9 +118,15 @@ AuthorizationServices& AuthorizationServices::instance()
     return g_services ? *g_services : platform;
 }
 
-void AuthorizationServices::install(AuthorizationServices* services) { g_services = services; }
+void AuthorizationServices::install(AuthorizationServices* services)
+{
+    g_services = services;
+}
 
-AuthorizationShell::AuthorizationShell() { Constructor(); }
+AuthorizationShell::AuthorizationShell()
+{
+    Constructor();
+}
 
 AuthorizationShell::AuthorizationShell(const QString& userName, const QString& password)
 {
@@ -123,9 +134,15 @@ AuthorizationShell::AuthorizationShell(const QString& userName, const QString& p
     SetUsernameAndPassword(userName, password);
 }
 
-AuthorizationShell::~AuthorizationShell() { Destructor(); }
+AuthorizationShell::~AuthorizationShell()
+{
+    Destructor();
+}
 
-void AuthorizationShell::Constructor() { outputEncoding = QStringConverter::Utf8; }
+void AuthorizationShell::Constructor()
+{
+    outputEncoding = QStringConverter::Utf8;
+}
 
 bool AuthorizationShell::AuthorizeAndExecute(const QString& toolPath, const std::optional<QStringList>& arguments)
 {
@@ -159,14 +176,22 @@ bool AuthorizationShell::AuthorizeAndExecute(const QString& toolPath, const std:
     return true;
 }
 
-void AuthorizationShell::Close() { Destructor(); }
+void AuthorizationShell::Close()
+{
+    Destructor();
+}
 
 void AuthorizationShell::Destructor()
 {
     if (zPollTimer) {
-        zPollTimer->stop();
-        zPollTimer->disconnect(this);
-        delete zPollTimer;
+        // A Completed or DataAvailable handler may close the shell from
+        // inside the timer's own timeout: the timer is stopped and cut off
+        // now, and deleted once control is back in the event loop.
+        QTimer* timer = zPollTimer;
+        zPollTimer = nullptr;
+        timer->stop();
+        timer->disconnect(this);
+        timer->deleteLater();
     }
     if (authRef != 0) {
         AuthorizationServices::instance().free(authRef);
@@ -174,7 +199,10 @@ void AuthorizationShell::Destructor()
     }
 }
 
-bool AuthorizationShell::ownTimerActive() const { return zPollTimer && zPollTimer->isActive(); }
+bool AuthorizationShell::ownTimerActive() const
+{
+    return zPollTimer && zPollTimer->isActive();
+}
 
 void AuthorizationShell::Poll()
 {
@@ -235,7 +263,10 @@ void AuthorizationShell::Write(const QString& text)
         file->write(text.toUtf8());
 }
 
-void AuthorizationShell::WriteLine(const QString& text) { Write(text + QLatin1Char('\n')); }
+void AuthorizationShell::WriteLine(const QString& text)
+{
+    Write(text + QLatin1Char('\n'));
+}
 
 void AuthorizationShell::pHandlePollTimerAction(QTimer* timer)
 {

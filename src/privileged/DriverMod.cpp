@@ -1,5 +1,6 @@
 #include "privileged/DriverMod.h"
 
+#include "BuildConfig.h"
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/LaunchAgent.h"
@@ -14,10 +15,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QByteArrayList>
+#include <QHash>
+#include <QtDebug>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cv::DriverMod {
 
@@ -27,7 +37,10 @@ namespace {
 
 InstallUi* g_ui = nullptr;
 
-const SystemPaths& paths() { return SystemPaths::instance(); }
+const SystemPaths& paths()
+{
+    return SystemPaths::instance();
+}
 
 QString noSlash(QString p)
 {
@@ -38,8 +51,120 @@ QString noSlash(QString p)
 
 bool isLink(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(noSlash(path)).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(noSlash(path));
+}
+
+// The names inside a folder (without "." and ".."), sorted; false when the
+// folder cannot be read.
+bool folderNames(const QByteArray& folder, QByteArrayList& names)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return false;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        names.append(QByteArray(n));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+QByteArray linkTarget(const QByteArray& path, const struct stat& st)
+{
+    QByteArray target(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    return n < 0 ? QByteArray() : target.left(n);
+}
+
+// Two items agree when they are of the same kind throughout: links with the
+// same target, files of the same size and modification time (to the
+// nanosecond; the copy keeps it), folders with the same names whose items
+// agree. Never follows a link, never reads a file.
+bool sameByStat(const QByteArray& a, const QByteArray& b)
+{
+    struct stat sa { };
+    struct stat sb { };
+    if (::lstat(a.constData(), &sa) != 0 || ::lstat(b.constData(), &sb) != 0)
+        return false;
+    if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT))
+        return false;
+    if (S_ISLNK(sa.st_mode))
+        return linkTarget(a, sa) == linkTarget(b, sb);
+    if (S_ISREG(sa.st_mode))
+        return sa.st_size == sb.st_size && sa.st_mtim.tv_sec == sb.st_mtim.tv_sec
+            && sa.st_mtim.tv_nsec == sb.st_mtim.tv_nsec;
+    if (!S_ISDIR(sa.st_mode))
+        return true;
+    QByteArrayList na;
+    QByteArrayList nb;
+    if (!folderNames(a, na) || !folderNames(b, nb) || na != nb)
+        return false;
+    for (const QByteArray& n : std::as_const(na))
+        if (!sameByStat(a + '/' + n, b + '/' + n))
+            return false;
+    return true;
+}
+
+struct Ids {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool known = false;
+};
+
+// "user:group" as numbers, looked up once per run.
+Ids idsOf(const QString& owner)
+{
+    static QHash<QString, Ids> cache;
+    const auto found = cache.constFind(owner);
+    if (found != cache.constEnd())
+        return *found;
+    Ids ids;
+    const qsizetype colon = owner.indexOf(QLatin1Char(':'));
+    const QByteArray userName = owner.left(colon).toLocal8Bit();
+    const QByteArray groupName = colon < 0 ? QByteArray() : owner.mid(colon + 1).toLocal8Bit();
+    const struct passwd* pw = ::getpwnam(userName.constData());
+    const struct group* gr = colon < 0 ? nullptr : ::getgrnam(groupName.constData());
+    if (pw && gr) {
+        ids.uid = pw->pw_uid;
+        ids.gid = gr->gr_gid;
+        ids.known = true;
+    }
+    cache.insert(owner, ids);
+    return ids;
+}
+
+bool ownedBy(const QByteArray& path, const Ids& ids)
+{
+    struct stat st { };
+    if (::lstat(path.constData(), &st) != 0 || st.st_uid != ids.uid || st.st_gid != ids.gid)
+        return false;
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    QByteArrayList names;
+    if (!folderNames(path, names))
+        return false;
+    for (const QByteArray& n : std::as_const(names))
+        if (!ownedBy(path + '/' + n, ids))
+            return false;
+    return true;
+}
+
+// True when the item and everything in it (links themselves, not what they
+// point at) already has `owner`, so the recursive owner command would change
+// nothing. Anything that cannot be read counts as "not yet".
+bool ownedThroughout(const QString& path, const QString& owner)
+{
+    const Ids ids = idsOf(owner);
+    return ids.known && ownedBy(encoded(path), ids);
 }
 
 // Runs one administrator command; done only when the credentials were
@@ -50,10 +175,19 @@ bool secure(const QString& line)
     return !MainMod::isRefusal(r.output) && r.ok();
 }
 
-QString tool(Tool t) { return paths().tool(t); }
+QString tool(Tool t)
+{
+    return paths().tool(t);
+}
 
-QString rootAdmin() { return paths().rootUser() + QLatin1Char(':') + paths().adminGroup(); }
-QString rootWheel() { return paths().rootUser() + QLatin1Char(':') + paths().rootGroup(); }
+QString rootAdmin()
+{
+    return paths().rootUser() + QLatin1Char(':') + paths().adminGroup();
+}
+QString rootWheel()
+{
+    return paths().rootUser() + QLatin1Char(':') + paths().rootGroup();
+}
 
 // Mode command on one item; links are skipped (chmod would follow them).
 bool setMode(const QString& path, const QString& mode, bool recursive)
@@ -61,14 +195,14 @@ bool setMode(const QString& path, const QString& mode, bool recursive)
     if (isLink(path))
         return true;
     return secure(tool(Tool::Chmod) + (recursive ? QStringLiteral(" -R ") : QStringLiteral(" ")) + mode
-                  + QLatin1Char(' ') + shellQuote(noSlash(path)));
+        + QLatin1Char(' ') + shellQuote(noSlash(path)));
 }
 
 struct Part {
     const char* name;
-    QString installed;    // compared, removed, owner and mode set
+    QString installed; // compared, removed, owner and mode set
     QString source;
-    QString destination;  // folder the source is copied into
+    QString destination; // folder the source is copied into
     QString owner;
     const char* removeText;
     const char* copyText;
@@ -83,7 +217,10 @@ QString resources()
 }
 
 // The running application bundle: the folder that holds bin/ and Resources/.
-QString runningBundle() { return QDir::cleanPath(resources() + QStringLiteral("/..")); }
+QString runningBundle()
+{
+    return QDir::cleanPath(resources() + QStringLiteral("/.."));
+}
 
 Part partFor(const QString& name)
 {
@@ -94,54 +231,61 @@ Part partFor(const QString& name)
     const QString filterPath = paths().filtersFolder() + filter;
     const QString framework = paths().frameworksFolder() + QStringLiteral("libhelp.dylib");
     const QString utility = paths().utilityFolder() + QFileInfo(runningBundle()).fileName();
-    const QList<Part> parts{
-        {"Backend Cups", cupsCusb, res + QStringLiteral("/Corvantis/Backend/cusb"), paths().cupsBackendFolder(),
-         rootAdmin(), "Could not remove old cups cusb", "Could not copy updated cups cusb",
-         "Could not set owner on cups cusb", QStringLiteral("Could not set perms on ") + cupsCusb},
-        {"Backend", cusb, res + QStringLiteral("/Corvantis/Backend/cusb"), paths().driverBackendFolder(), rootAdmin(),
-         "Could not remove old cusb", "Could not copy updated cusb", "Could not set owner on cusb",
-         QStringLiteral("Could not set perms on ") + cusb},
-        {"Filter", filterPath, res + QStringLiteral("/Corvantis/Filters/") + filter, paths().filtersFolder(),
-         rootWheel(), "Could not remove old filter", "Could not copy updated filter", "Could not set owner on filter",
-         QStringLiteral("Could not set perms on ") + filterPath},
-        {"Framework", framework, res + QStringLiteral("/Corvantis/Frameworks/libhelp.dylib"),
-         paths().frameworksFolder(), rootAdmin(), "Could not remove old framework",
-         "Could not copy updated framework", "Could not set owner on framework",
-         QStringLiteral("Could not set perms on Frameworks")},
-        {"PDE", paths().pdeBundle(), res + QStringLiteral("/Corvantis/CorvantisPDE.bundle"), paths().driverFolder(),
-         rootAdmin(), "Could not remove old PDE", "Could not copy updated PDE", "Could not set owner on PDE",
-         QStringLiteral("Could not set perms on PDE")},
-        {"Utility", utility, runningBundle(), paths().utilityFolder(), rootAdmin(), "Could not remove old Utility",
-         "Could not copy updated Utility", "Could not set owner on Utility",
-         QStringLiteral("Could not set perms on Utility")},
-        {"Helper", paths().helperApp(), res + QStringLiteral("/Corvantis/Helpers/CvLibHelper.app"),
-         paths().helpersFolder(), rootAdmin(), "Could not remove old helper", "Could not copy updated helper",
-         "Could not set owner on Helper", QStringLiteral("Could not set perms on Helper")},
+    const QList<Part> parts {
+        { "Backend Cups", cupsCusb, res + QStringLiteral("/Corvantis/Backend/cusb"), paths().cupsBackendFolder(),
+            rootAdmin(), "Could not remove old cups cusb", "Could not copy updated cups cusb",
+            "Could not set owner on cups cusb", QStringLiteral("Could not set perms on ") + cupsCusb },
+        { "Backend", cusb, res + QStringLiteral("/Corvantis/Backend/cusb"), paths().driverBackendFolder(), rootAdmin(),
+            "Could not remove old cusb", "Could not copy updated cusb", "Could not set owner on cusb",
+            QStringLiteral("Could not set perms on ") + cusb },
+        { "Filter", filterPath, res + QStringLiteral("/Corvantis/Filters/") + filter, paths().filtersFolder(),
+            rootWheel(), "Could not remove old filter", "Could not copy updated filter",
+            "Could not set owner on filter", QStringLiteral("Could not set perms on ") + filterPath },
+        { "Framework", framework, res + QStringLiteral("/Corvantis/Frameworks/libhelp.dylib"),
+            paths().frameworksFolder(), rootAdmin(), "Could not remove old framework",
+            "Could not copy updated framework", "Could not set owner on framework",
+            QStringLiteral("Could not set perms on Frameworks") },
+        { "PDE", paths().pdeBundle(), res + QStringLiteral("/Corvantis/CorvantisPDE.bundle"), paths().driverFolder(),
+            rootAdmin(), "Could not remove old PDE", "Could not copy updated PDE", "Could not set owner on PDE",
+            QStringLiteral("Could not set perms on PDE") },
+        { "Utility", utility, runningBundle(), paths().utilityFolder(), rootAdmin(), "Could not remove old Utility",
+            "Could not copy updated Utility", "Could not set owner on Utility",
+            QStringLiteral("Could not set perms on Utility") },
+        { "Helper", paths().helperApp(), res + QStringLiteral("/Corvantis/Helpers/CvLibHelper.app"),
+            paths().helpersFolder(), rootAdmin(), "Could not remove old helper", "Could not copy updated helper",
+            "Could not set owner on Helper", QStringLiteral("Could not set perms on Helper") },
     };
     for (const Part& p : parts)
         if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return p;
-    return Part{nullptr, {}, {}, {}, {}, nullptr, nullptr, nullptr, {}};
+    return Part { nullptr, {}, {}, {}, {}, nullptr, nullptr, nullptr, {} };
 }
 
-void fail(const QString& text) { fileErrors.append(text); }
+void fail(const QString& text)
+{
+    fileErrors.append(text);
+}
 
-// Owner and mode steps shared by the parts; a failed step is listed.
+// Owner and mode steps shared by the parts. Both are read first (lstat, as
+// the user); a command runs only for what must change. A failed owner step is
+// listed; a failed mode step shows its message and the checks go on.
 bool ownerAndMode(const QString& installed, const QString& owner, const QString& ownerText, const QString& modeText)
 {
     if (isLink(installed)) {
         // Never change what a link points at; the link is not ours to fix.
+        qInfo().noquote() << "Driver parts: skipping" << installed << "(a symbolic link)";
+        return true;
+    }
+    if (!ownedThroughout(installed, owner) && !MainMod::ShellSetOwner(noSlash(installed), owner)) {
         fail(ownerText);
         return false;
     }
-    if (!MainMod::ShellSetOwner(noSlash(installed), owner)) {
-        fail(ownerText);
-        return false;
-    }
+    installUi().keepAlive();
     if (modeOf(installed) != QLatin1String("755") && !setMode(installed, QStringLiteral("755"), true)) {
-        fail(modeText);
+        DialogService::instance().message(modeText);
         return false;
     }
+    installUi().keepAlive();
     return true;
 }
 
@@ -166,6 +310,13 @@ void checkUtility()
     // Running from the installed copy: nothing to do, not even owner and mode.
     if (QDir::cleanPath(p.installed).compare(QDir::cleanPath(p.source), Qt::CaseInsensitive) == 0)
         return;
+    // Installed under a shared prefix (/usr, /usr/local), the folder above
+    // Resources/ holds far more than the utility: it is never copied.
+    if (!isDedicatedBundle(p.source)) {
+        qInfo().noquote() << "Driver parts: the utility does not run from a bundle folder of its own (" << p.source
+                          << "); the Utility part is skipped.";
+        return;
+    }
     checkStandardPart(p);
 }
 
@@ -173,8 +324,14 @@ void checkIcons()
 {
     const QString installedFolder = paths().iconsFolder();
     const QString sourceFolder = resources() + QStringLiteral("/Corvantis/Icons/");
-    QStringList names = QDir(sourceFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                     QDir::Name);
+    if (isLink(installedFolder)) {
+        // Copying into it would write wherever the link points.
+        qInfo().noquote() << "Driver parts: skipping" << installedFolder << "(a symbolic link)";
+        return;
+    }
+    QStringList names
+        = QDir(sourceFolder)
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')))
             continue;
@@ -182,6 +339,7 @@ void checkIcons()
         const QString source = sourceFolder + name;
         if (!checkNewer(installed, source))
             fail(QStringLiteral("Could not remove ") + installed);
+        installUi().keepAlive();
         if (!QFileInfo::exists(installed) && !isLink(installed)) {
             if (!MainMod::ShellCopy(source, installedFolder)) {
                 fail(QStringLiteral("Could not copy ") + name);
@@ -190,7 +348,18 @@ void checkIcons()
         }
     }
     ownerAndMode(installedFolder, rootAdmin(), QStringLiteral("Could not set owner on Icons"),
-                 QStringLiteral("Could not set perms on ") + installedFolder);
+        QStringLiteral("Could not set perms on ") + installedFolder);
+}
+
+// A copy made as the user, with the source's modification time (as cp -p
+// keeps it), so the next start finds it unchanged.
+bool copyKeepingTime(const QString& source, const QString& target)
+{
+    struct stat st { };
+    if (!QFile::copy(source, target) || ::lstat(encoded(source).constData(), &st) != 0)
+        return false;
+    const struct timespec times[2] = { st.st_atim, st.st_mtim };
+    return ::utimensat(AT_FDCWD, encoded(target).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool removeAsUser(const QString& path)
@@ -215,7 +384,7 @@ void checkLaunchAgent()
     if (!QFileInfo::exists(installed) && !isLink(installed)) {
         // The agent lives in the user's home: it is written as the user.
         QDir().mkpath(paths().launchAgentFolder());
-        if (!QFile::copy(source, installed)) {
+        if (!copyKeepingTime(source, installed)) {
             fail(QStringLiteral("Could not copy updated launcher"));
             return;
         }
@@ -233,7 +402,10 @@ void InstallUi::quit()
     std::_Exit(0);
 }
 
-void setInstallUi(InstallUi* ui) { g_ui = ui; }
+void setInstallUi(InstallUi* ui)
+{
+    g_ui = ui;
+}
 
 InstallUi& installUi()
 {
@@ -249,87 +421,44 @@ QString checkingText()
 QString updatingText()
 {
     return QStringLiteral("Installing Updated Driver") + UtilityMod::eol + UtilityMod::eol
-           + QStringLiteral("Please Wait");
+        + QStringLiteral("Please Wait");
 }
 
 const QStringList& partNames()
 {
-    static const QStringList names{
-        QStringLiteral("Backend Cups"), QStringLiteral("Backend"), QStringLiteral("Filter"),
-        QStringLiteral("Framework"),    QStringLiteral("Icons"),   QStringLiteral("PDE"),
-        QStringLiteral("Utility"),      QStringLiteral("Helper"),  QStringLiteral("LaunchD"),
+    static const QStringList names {
+        QStringLiteral("Backend Cups"),
+        QStringLiteral("Backend"),
+        QStringLiteral("Filter"),
+        QStringLiteral("Framework"),
+        QStringLiteral("Icons"),
+        QStringLiteral("PDE"),
+        QStringLiteral("Utility"),
+        QStringLiteral("Helper"),
+        QStringLiteral("LaunchD"),
     };
     return names;
 }
 
 QString modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(noSlash(path)).constData(), &st) != 0)
         return {};
     return QString::number(st.st_mode & 07777, 8);
 }
 
-namespace {
-
-bool sameFileBytes(const QString& a, const QString& b)
-{
-    QFile fa(a);
-    QFile fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    if (fa.size() != fb.size())
-        return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!fa.atEnd()) {
-        const QByteArray ca = fa.read(kChunk);
-        if (ca != fb.read(kChunk))
-            return false;
-    }
-    return true;
-}
-
-// One item of a tree: a link (its target), a folder, or a file (its bytes).
-bool sameItem(const QString& a, const QString& b)
-{
-    const QFileInfo ia(a);
-    const QFileInfo ib(b);
-    if (ia.isSymLink() || ib.isSymLink())
-        return ia.isSymLink() && ib.isSymLink() && ia.symLinkTarget() == ib.symLinkTarget();
-    if (ia.isDir() || ib.isDir())
-        return ia.isDir() && ib.isDir();
-    return sameFileBytes(a, b);
-}
-
-QStringList treeEntries(const QString& top)
-{
-    QStringList entries;
-    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries.append(it.next().mid(top.size()));
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-} // namespace
-
 bool sameContent(const QString& first, const QString& second)
 {
-    const QString a = noSlash(first);
-    const QString b = noSlash(second);
-    if (!sameItem(a, b))
+    return sameByStat(encoded(first), encoded(second));
+}
+
+bool isDedicatedBundle(const QString& folder)
+{
+    if (isLink(folder) || !QFileInfo::exists(folder + QStringLiteral("/Resources/") + QStringLiteral(CV_BUNDLE_MARKER)))
         return false;
-    if (!QFileInfo(a).isDir() || QFileInfo(a).isSymLink())
-        return true;
-    const QStringList entries = treeEntries(a);
-    if (entries != treeEntries(b))
-        return false;
-    for (const QString& e : entries) {
-        if (!sameItem(a + e, b + e))
-            return false;
-    }
-    return true;
+    QByteArrayList names;
+    return folderNames(encoded(folder), names) && names == QByteArrayList { "Resources", "bin" };
 }
 
 bool checkNewer(const QString& installed, const QString& source, bool asUser)
@@ -337,8 +466,7 @@ bool checkNewer(const QString& installed, const QString& source, bool asUser)
     if (!MainMod::NotNilAndExists(installed) && !isLink(installed))
         return true;
     // A missing source leaves the installed item as it is. Otherwise the
-    // contents decide: names, links and bytes, compared directly (cheaper
-    // than hashing both trees, and exact).
+    // dates decide (one lstat walk of both trees, see sameContent).
     if ((!QFileInfo::exists(source) && !isLink(source)) || sameContent(installed, source))
         return true;
     installUi().setProgressText(updatingText());
@@ -366,8 +494,11 @@ void installDriverParts()
     UtilityMod::RemoveOldPPDs();
     InstallUi& ui = installUi();
     ui.showProgress(checkingText());
-    for (const QString& name : partNames())
+    ui.keepAlive();
+    for (const QString& name : partNames()) {
         checkDriverInstallation(name);
+        ui.keepAlive();
+    }
     ui.closeProgress();
     if (!fileErrors.isEmpty()) {
         ui.showErrors(fileErrors);
@@ -382,19 +513,19 @@ void makeFolders()
         const char* failure;
     };
     const SystemPaths& p = paths();
-    const QList<Folder> first{
-        {p.supportFolder(), "Could not create Application Support/Corvantis Folder"},
-        {p.debugFolder(), "Could not create Application Support/Corvantis/Debug Folder"},
+    const QList<Folder> first {
+        { p.supportFolder(), "Could not create Application Support/Corvantis Folder" },
+        { p.debugFolder(), "Could not create Application Support/Corvantis/Debug Folder" },
     };
-    const QList<Folder> rest{
-        {p.driverFolder(), "Could not create Printers/Corvantis Folder"},
-        {p.driverBackendFolder(), "Could not create Printers/Corvantis/Backend/ Folder"},
-        {p.filtersFolder(), "Could not create Printers/Corvantis/Filters/ Folder"},
-        {p.frameworksFolder(), "Could not create Printers/Corvantis/Frameworks/ Folder"},
-        {p.iconsFolder(), "Could not create Printers/Corvantis/Icons/ Folder"},
-        {p.ppdFolder(), "Could not create Printers/Corvantis/PPDS/ Folder"},
-        {p.utilityFolder(), "Could not create Printers/Corvantis/Utility/ Folder"},
-        {p.helpersFolder(), "Could not create Corvantis/Helpers Folder"},
+    const QList<Folder> rest {
+        { p.driverFolder(), "Could not create Printers/Corvantis Folder" },
+        { p.driverBackendFolder(), "Could not create Printers/Corvantis/Backend/ Folder" },
+        { p.filtersFolder(), "Could not create Printers/Corvantis/Filters/ Folder" },
+        { p.frameworksFolder(), "Could not create Printers/Corvantis/Frameworks/ Folder" },
+        { p.iconsFolder(), "Could not create Printers/Corvantis/Icons/ Folder" },
+        { p.ppdFolder(), "Could not create Printers/Corvantis/PPDS/ Folder" },
+        { p.utilityFolder(), "Could not create Printers/Corvantis/Utility/ Folder" },
+        { p.helpersFolder(), "Could not create Corvantis/Helpers Folder" },
     };
     // The /Library tree does not exist on Linux, so the parents of the
     // driver's folders are made as well.

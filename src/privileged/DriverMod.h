@@ -18,7 +18,10 @@ public:
     // Puts up the progress sheet (again) with its wheel spinning and `text`.
     virtual void showProgress(const QString& text) { (void)text; }
     virtual void setProgressText(const QString& text) { (void)text; }
-    virtual void closeProgress() {}
+    virtual void closeProgress() { }
+    // Called between the steps of the checks: lets the sheet's bar move and
+    // the window repaint (no user input is taken).
+    virtual void keepAlive() { }
     // Lists the failures modally; returns when the window has been closed.
     virtual void showErrors(const QStringList& errors) { (void)errors; }
     // Ends the program with status 0.
@@ -29,8 +32,8 @@ void setInstallUi(InstallUi* ui);
 InstallUi& installUi();
 
 // The sheet's texts.
-QString checkingText();   // "Checking Installation", two line ends, "Please Wait"
-QString updatingText();   // "Installing Updated Driver", two line ends, "Please Wait"
+QString checkingText(); // "Checking Installation", two line ends, "Please Wait"
+QString updatingText(); // "Installing Updated Driver", two line ends, "Please Wait"
 
 // The nine part names, in the order they are checked.
 const QStringList& partNames();
@@ -51,9 +54,15 @@ void checkDriverInstallation(const QString& partName);
 // administrator rights (items in the user's own folders).
 bool checkNewer(const QString& installed, const QString& source, bool asUser = false);
 
-// True when two items hold the same content: the same names, link targets and
-// file bytes throughout (folders compared as trees).
+// True when an installed item still matches its source: the same kinds,
+// names and link targets throughout, and every file with the same size and
+// modification time (nanoseconds; the copy keeps them). One lstat walk of
+// both trees: links are never followed and no file is read.
 bool sameContent(const QString& first, const QString& second);
+// True when `folder` is a bundle of ours of its own: its Resources folder
+// carries the build's marker file and it holds exactly bin/ and Resources/.
+// Only such a running bundle is copied as the "Utility" part.
+bool isDedicatedBundle(const QString& folder);
 // Permission bits of the item itself (links are not followed), in octal.
 QString modeOf(const QString& path);
 

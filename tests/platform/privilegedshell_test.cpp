@@ -4,6 +4,7 @@
 #include "privileged/MainMod.h"
 
 #include "FakeSudo.h"
+#include "PrivateCupsd.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,16 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cv;
 
@@ -61,6 +69,29 @@ TEST(SudoShell, RightPasswordRunsAndReturnsOutputAndStatus)
         EXPECT_TRUE(call.startsWith(QStringLiteral("-S -k -p  "))) << call.toStdString();
 }
 
+TEST(SudoShell, CommandsReachThePrivateSchedulerAndSeeOnlyTheirSettings)
+{
+    // sudo resets the environment (the fake one too): the scheduler and the
+    // utility's settings are handed over explicitly, nothing else.
+    test::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(cupsd.start(&error)) << error.toStdString();
+    test::TempRoot root;
+    test::ScopedEnv server("CUPS_SERVER", QFile::encodeName(cupsd.socketPath()));
+    test::ScopedEnv other("CV_NOT_FOR_ROOT", "leak");
+    test::FakeSudo sudo(kPassword);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    const CommandResult r = shell.run(
+        QStringLiteral(
+            "LC_ALL=C lpstat -H; LC_ALL=C lpstat -r; echo \"root=$CORVANTIS_ROOT\"; echo \"other=$CV_NOT_FOR_ROOT\""),
+        me, kPassword);
+    ASSERT_TRUE(r.ok()) << r.output.toStdString();
+    EXPECT_EQ(r.output,
+        cupsd.socketPath() + QStringLiteral("\nscheduler is running\nroot=") + root.path()
+            + QStringLiteral("\nother=\n"));
+}
+
 TEST(SudoShell, RefusalsGiveTheCanonicalText)
 {
     test::FakeSudo sudo(kPassword);
@@ -71,12 +102,12 @@ TEST(SudoShell, RefusalsGiveTheCanonicalText)
         QString user;
         QString password;
     };
-    const QList<Case> cases{
-        {"wrong password", me, QStringLiteral("wrong")},
-        {"empty password", me, QString()},
-        {"password with extra line", me, kPassword + QStringLiteral("\nx")},
-        {"another user", QStringLiteral("nosuchuser-") + me, kPassword},
-        {"empty user", QString(), kPassword},
+    const QList<Case> cases {
+        { "wrong password", me, QStringLiteral("wrong") },
+        { "empty password", me, QString() },
+        { "password with extra line", me, kPassword + QStringLiteral("\nx") },
+        { "another user", QStringLiteral("nosuchuser-") + me, kPassword },
+        { "empty user", QString(), kPassword },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,15 +155,15 @@ TEST(MainMod, DoSecureShellJudgesTheOutputText)
         }
     } shell;
     PrivilegedShell::install(&shell);
-    HeldCredentials held(QStringLiteral("someone"), QString());  // an empty password counts as held
+    HeldCredentials held(QStringLiteral("someone"), QString()); // an empty password counts as held
     int prompts = 0;
     MainMod::setPrompt([&] { ++prompts; });
-    const QList<QPair<QString, bool>> cases{
-        {QString(), true},
-        {QStringLiteral("fine"), true},
-        {QStringLiteral("Sorry, try again."), true},
-        {QStringLiteral("THE ADMINISTRATOR USER NAME OR PASSWORD WAS INCORRECT."), false},
-        {QStringLiteral("before The administrator user name or password was incorrect. after"), false},
+    const QList<QPair<QString, bool>> cases {
+        { QString(), true },
+        { QStringLiteral("fine"), true },
+        { QStringLiteral("Sorry, try again."), true },
+        { QStringLiteral("THE ADMINISTRATOR USER NAME OR PASSWORD WAS INCORRECT."), false },
+        { QStringLiteral("before The administrator user name or password was incorrect. after"), false },
     };
     for (const auto& [output, expected] : cases) {
         shell.output = output;
@@ -168,10 +199,21 @@ TEST(MainMod, HostilePathsReachTheCommandAsOneArgument)
     test::FakeSudo sudo(kPassword);
     HeldCredentials held(UserAccounts::loginName(), kPassword);
     QTemporaryDir dir;
-    const QStringList names{
-        "two words", "it's", "a;touch SENTINEL", "$(touch SENTINEL)", "`touch SENTINEL`", "line\ntouch SENTINEL",
-        "\\'; touch SENTINEL; echo '", "* ? [a]", "$HOME", "|touch SENTINEL", "&& touch SENTINEL &", ">SENTINEL",
-        "-rf", QString::fromUtf8("grüße \t tab"),
+    const QStringList names {
+        "two words",
+        "it's",
+        "a;touch SENTINEL",
+        "$(touch SENTINEL)",
+        "`touch SENTINEL`",
+        "line\ntouch SENTINEL",
+        "\\'; touch SENTINEL; echo '",
+        "* ? [a]",
+        "$HOME",
+        "|touch SENTINEL",
+        "&& touch SENTINEL &",
+        ">SENTINEL",
+        "-rf",
+        QString::fromUtf8("grüße \t tab"),
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -195,8 +237,13 @@ TEST(MainMod, HostilePathsReachTheCommandAsOneArgument)
 
 TEST(MainMod, RoundDecimals)
 {
-    const QList<std::tuple<double, int, double>> cases{
-        {2.345678, 2, 2.35}, {10, 2, 10}, {-1.234, 2, -1.23}, {1.005, 0, 1}, {2.5, 0, 3}, {76.2, 2, 76.2},
+    const QList<std::tuple<double, int, double>> cases {
+        { 2.345678, 2, 2.35 },
+        { 10, 2, 10 },
+        { -1.234, 2, -1.23 },
+        { 1.005, 0, 1 },
+        { 2.5, 0, 3 },
+        { 76.2, 2, 76.2 },
     };
     for (const auto& [value, decimals, expected] : cases)
         EXPECT_DOUBLE_EQ(MainMod::RoundDecimals(value, decimals), expected) << value;
@@ -218,29 +265,97 @@ bool runAsRoot(const QString& program, const QStringList& args, const QByteArray
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// A user with a password and a sudo rule; removed again whatever happens.
+constexpr const char* kThrowawayPrefix = "cvtsudo";
+
+// What the signal handler needs, prepared beforehand (it may only call
+// async-signal-safe functions).
+char g_sudoersPath[256];
+char g_userName[64];
+
+void removeAccount(const char* name)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const char* argv[] = { "/usr/sbin/userdel", "-f", name, nullptr };
+        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    if (child > 0) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+}
+
+void cleanUpOnSignal(int sig)
+{
+    // The sudo rule first: without it the account is harmless.
+    if (g_sudoersPath[0])
+        ::unlink(g_sudoersPath);
+    if (g_userName[0])
+        removeAccount(g_userName);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Accounts of earlier runs that were killed: their process is gone.
+void removeLeftovers()
+{
+    const QDir sudoers(QStringLiteral("/etc/sudoers.d"));
+    QFile passwd(QStringLiteral("/etc/passwd"));
+    QStringList names = sudoers.entryList({ QString::fromLatin1(kThrowawayPrefix) + QLatin1Char('*') }, QDir::Files);
+    if (passwd.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : passwd.readAll().split('\n'))
+            if (line.startsWith(kThrowawayPrefix))
+                names << QString::fromLatin1(line.left(line.indexOf(':')));
+    names.removeDuplicates();
+    for (const QString& name : std::as_const(names)) {
+        bool isPid = false;
+        const qint64 pid = name.mid(int(strlen(kThrowawayPrefix))).toLongLong(&isPid);
+        if (!isPid || QFileInfo::exists(QStringLiteral("/proc/") + QString::number(pid)))
+            continue; // another run that is still going
+        QFile::remove(sudoers.filePath(name));
+        runAsRoot(QStringLiteral("userdel"), { QStringLiteral("-f"), name });
+    }
+}
+
+// A user with a random password, an account that expires at the end of the
+// day, and a sudo rule; removed again whatever happens (also on SIGINT and
+// SIGTERM), the sudo rule first.
 struct ThrowawayUser {
-    QString name = QStringLiteral("cvt") + QString::number(QCoreApplication::applicationPid());
+    QString name = QString::fromLatin1(kThrowawayPrefix) + QString::number(QCoreApplication::applicationPid());
     QString sudoers = QStringLiteral("/etc/sudoers.d/") + name;
+    QString password = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(" Pw");
     bool made = false;
     ThrowawayUser()
     {
-        made = runAsRoot(QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-s"),
-                                                     QStringLiteral("/bin/sh"), name});
+        removeLeftovers();
+        qstrncpy(g_sudoersPath, QFile::encodeName(sudoers).constData(), sizeof g_sudoersPath);
+        qstrncpy(g_userName, name.toLatin1().constData(), sizeof g_userName);
+        ::signal(SIGINT, cleanUpOnSignal);
+        ::signal(SIGTERM, cleanUpOnSignal);
+        // Disabled from tomorrow on (UTC days, as the account check counts).
+        const QString expires = QDateTime::currentDateTimeUtc().date().addDays(1).toString(Qt::ISODate);
+        made = runAsRoot(QStringLiteral("useradd"),
+            { QStringLiteral("-M"), QStringLiteral("-e"), expires, QStringLiteral("-s"), QStringLiteral("/bin/sh"),
+                name });
         if (!made)
             return;
-        runAsRoot(QStringLiteral("chpasswd"), {}, (name + QLatin1Char(':') + kPassword).toUtf8() + '\n');
+        runAsRoot(QStringLiteral("chpasswd"), {}, (name + QLatin1Char(':') + password).toUtf8() + '\n');
         QFile f(sudoers);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write((name + QStringLiteral(" ALL=(ALL) ALL\n")).toUtf8());
             f.setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+            f.write((name + QStringLiteral(" ALL=(ALL) ALL\n")).toUtf8());
         }
     }
     ~ThrowawayUser()
     {
         QFile::remove(sudoers);
         if (made)
-            runAsRoot(QStringLiteral("userdel"), {QStringLiteral("-f"), name});
+            runAsRoot(QStringLiteral("userdel"), { QStringLiteral("-f"), name });
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        g_sudoersPath[0] = 0;
+        g_userName[0] = 0;
     }
 };
 
@@ -261,8 +376,8 @@ TEST(RealSudoChild, ChecksAndRunsThroughSudo)
     EXPECT_TRUE(shell.check(me, password).ok());
     EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, password).output, QStringLiteral("0\n"));
     EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, QStringLiteral("wrong")).output, PrivilegedShell::refusalText());
-    EXPECT_EQ(shell.run(QStringLiteral("id -u"), QStringLiteral("root"), password).output,
-              PrivilegedShell::refusalText());
+    EXPECT_EQ(
+        shell.run(QStringLiteral("id -u"), QStringLiteral("root"), password).output, PrivilegedShell::refusalText());
 }
 
 TEST(RealSudo, ThrowawayUser)
@@ -281,10 +396,10 @@ TEST(RealSudo, ThrowawayUser)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("/usr/sbin/runuser"),
-                {QStringLiteral("-u"), user.name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=RealSudoChild.*")});
+        { QStringLiteral("-u"), user.name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+            QStringLiteral("--gtest_filter=RealSudoChild.*") });
     ASSERT_TRUE(child.waitForStarted());
-    child.write(kPassword.toUtf8() + '\n');
+    child.write(user.password.toUtf8() + '\n');
     child.closeWriteChannel();
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAll());

@@ -79,16 +79,16 @@ TEST(AuthoriseCutting, Table)
         QString tool;
         QStringList args;
     };
-    const QList<Case> cases{
-        {"/bin/ls -l /tmp", "/bin/ls", {"-l", "/tmp"}},
-        {"\"/Applications/My Tool\" one two", "/Applications/My Tool", {"one", "two"}},
-        {"'/opt/a b/t' x", "/opt/a b/t", {"x"}},
-        {"/bin/echo my\\ file next", "/bin/echo", {"my file", "next"}},
-        {"/bin/echo a \"three word arg\" z", "/bin/echo", {"a", "three word arg", "z"}},
-        {"/bin/echo a 'two words' z", "/bin/echo", {"a", "two words", "z"}},
-        {"/bin/echo don't", "/bin/echo", {"dont"}},
-        {"/bin/echo a  b", "/bin/echo", {"a", "", "b"}},
-        {"/bin/true", "/bin/true", {}},
+    const QList<Case> cases {
+        { "/bin/ls -l /tmp", "/bin/ls", { "-l", "/tmp" } },
+        { "\"/Applications/My Tool\" one two", "/Applications/My Tool", { "one", "two" } },
+        { "'/opt/a b/t' x", "/opt/a b/t", { "x" } },
+        { "/bin/echo my\\ file next", "/bin/echo", { "my file", "next" } },
+        { "/bin/echo a \"three word arg\" z", "/bin/echo", { "a", "three word arg", "z" } },
+        { "/bin/echo a 'two words' z", "/bin/echo", { "a", "two words", "z" } },
+        { "/bin/echo don't", "/bin/echo", { "dont" } },
+        { "/bin/echo a  b", "/bin/echo", { "a", "", "b" } },
+        { "/bin/true", "/bin/true", {} },
     };
     for (const Case& c : cases) {
         const CutCommand cut = cutCommandLine(c.line);
@@ -102,7 +102,7 @@ TEST_F(AuthShell, OutputChunksEventsAndLiveness)
     AuthorizationShell shell(QStringLiteral("admin"), QStringLiteral("pw"));
     QSignalSpy data(&shell, &AuthorizationShell::DataAvailable);
     QSignalSpy done(&shell, &AuthorizationShell::Completed);
-    ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/tool"), QStringList{"a"}));
+    ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/tool"), QStringList { "a" }));
     EXPECT_EQ(services.lastCredentials->first, QStringLiteral("admin"));
     EXPECT_TRUE(shell.IsLive());
     EXPECT_TRUE(shell.ownTimerActive());
@@ -114,7 +114,7 @@ TEST_F(AuthShell, OutputChunksEventsAndLiveness)
 
     services.stream->ready = QByteArray(3000, 'x');
     shell.Poll();
-    EXPECT_EQ(services.stream->reads, (QList<qint64>{1024, 1024, 952}));
+    EXPECT_EQ(services.stream->reads, (QList<qint64> { 1024, 1024, 952 }));
     EXPECT_EQ(data.count(), 1);
     EXPECT_EQ(done.count(), 0);
     EXPECT_EQ(shell.Result().size(), 3000);
@@ -132,7 +132,7 @@ TEST_F(AuthShell, OutputChunksEventsAndLiveness)
     QObject::connect(&shell, &AuthorizationShell::DataAvailable, [&] { order << 1; });
     QObject::connect(&shell, &AuthorizationShell::Completed, [&] { order << 2; });
     QTest::qWait(50);
-    EXPECT_EQ(order, (QList<int>{1, 2}));
+    EXPECT_EQ(order, (QList<int> { 1, 2 }));
     EXPECT_FALSE(shell.IsLive());
     EXPECT_FALSE(shell.ownTimerActive());
     EXPECT_EQ(shell.ReadAll(), QStringLiteral("tail"));
@@ -165,17 +165,51 @@ TEST_F(AuthShell, FailuresAndAuthorise)
     services.createStatus = AuthorizationServices::kCanceled;
     EXPECT_EQ(Authorise(shell, poller, QStringLiteral("/bin/ls -l")), QStringLiteral("Error: 0"));
     QTest::qWait(40);
-    EXPECT_FALSE(poller.isActive());  // the not-live poll completed and stopped it
+    EXPECT_FALSE(poller.isActive()); // the not-live poll completed and stopped it
 
     services.createStatus = AuthorizationServices::kDenied;
     EXPECT_EQ(Authorise(shell, poller, QStringLiteral("/bin/ls")), QStringLiteral("Error: -60005"));
     EXPECT_FALSE(shell.IsLive());
-    shell.Write(QStringLiteral("ignored"));  // not live: nothing happens
+    shell.Write(QStringLiteral("ignored")); // not live: nothing happens
 
     services.createStatus = 0;
     EXPECT_EQ(Authorise(shell, poller, QStringLiteral("\"/bin/my tool\" a\\ b c")), QStringLiteral("OK"));
     EXPECT_EQ(services.tool, QStringLiteral("/bin/my tool"));
-    EXPECT_EQ(services.args, (QStringList{"a b", "c"}));
+    EXPECT_EQ(services.args, (QStringList { "a b", "c" }));
+}
+
+TEST_F(AuthShell, HandlersMayCloseOrResetTheShellFromTheTimer)
+{
+    // The own poll timer delivers Completed; the handler closes the shell
+    // (or resets it) inside that timeout, and later runs still work.
+    for (const bool reset : { false, true }) {
+        SCOPED_TRACE(reset ? "Reset" : "Close");
+        AuthorizationShell shell(QStringLiteral("admin"), QStringLiteral("pw"));
+        int completions = 0;
+        QObject::connect(&shell, &AuthorizationShell::Completed, [&] {
+            ++completions;
+            if (reset)
+                shell.Reset();
+            else
+                shell.Close();
+        });
+        ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/tool")));
+        services.stream->ready = "out";
+        services.stream->ended = true;
+        for (int i = 0; i < 100 && completions == 0; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(shell.ownTimerActive());
+        QTest::qWait(30); // the closed shell's timer no longer fires
+        EXPECT_EQ(completions, 1);
+
+        ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/again")));
+        EXPECT_TRUE(shell.ownTimerActive());
+        services.stream->ended = true;
+        for (int i = 0; i < 100 && completions == 1; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(completions, 2);
+    }
 }
 
 TEST(AuthShellPlatform, RunsAToolThroughTheFakeSudo)
@@ -183,7 +217,7 @@ TEST(AuthShellPlatform, RunsAToolThroughTheFakeSudo)
     test::FakeSudo sudo(QStringLiteral("pw"));
     AuthorizationShell shell(UserAccounts::loginName(), QStringLiteral("pw"));
     QSignalSpy done(&shell, &AuthorizationShell::Completed);
-    ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/sh"), QStringList{"-c", "read x; echo got $x"}));
+    ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/sh"), QStringList { "-c", "read x; echo got $x" }));
     shell.WriteLine(QStringLiteral("data"));
     QString out;
     QObject::connect(&shell, &AuthorizationShell::DataAvailable, [&] { out += shell.ReadAll(); });

@@ -1,4 +1,6 @@
+#include "BuildConfig.h"
 #include "platform/LaunchAgent.h"
+#include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 #include "privileged/DriverMod.h"
@@ -15,8 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cv;
 
@@ -26,11 +31,15 @@ const QString kPassword = QStringLiteral("pw");
 const QString kFilter = QStringLiteral("rastertocorvantisZP");
 
 struct RecordingUi final : DriverMod::InstallUi {
-    QStringList texts;     // every text the sheet showed, in order
+    QStringList texts; // every text the sheet showed, in order
     QStringList errors;
     int quits = 0;
     bool open = false;
-    void showProgress(const QString& t) override { open = true; texts << t; }
+    void showProgress(const QString& t) override
+    {
+        open = true;
+        texts << t;
+    }
     void setProgressText(const QString& t) override { texts << t; }
     void closeProgress() override { open = false; }
     void showErrors(const QStringList& e) override { errors = e; }
@@ -49,11 +58,11 @@ struct RecordingAgent final : LaunchAgent {
 class DriverInstall : public ::testing::Test {
 protected:
     test::TempRoot root;
-    test::ScopedEnv backends{"CORVANTIS_CUPS_BACKEND_DIR", QFile::encodeName(root("/usr/lib/cups/backend"))};
-    test::ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(root("/home/.config"))};
-    test::ScopedEnv cups{"CUPS_SERVER", QFile::encodeName(root("/no-scheduler.sock"))};
+    test::ScopedEnv backends { "CORVANTIS_CUPS_BACKEND_DIR", QFile::encodeName(root("/usr/lib/cups/backend")) };
+    test::ScopedEnv config { "XDG_CONFIG_HOME", QFile::encodeName(root("/home/.config")) };
+    test::ScopedEnv cups { "CUPS_SERVER", QFile::encodeName(root("/no-scheduler.sock")) };
     std::unique_ptr<test::ScopedEnv> resourcesEnv;
-    test::FakeSudo sudo{kPassword};
+    test::FakeSudo sudo { kPassword };
     test::ScriptedDialogs dialogs;
     RecordingUi ui;
     RecordingAgent agent;
@@ -91,6 +100,7 @@ protected:
             QFile::setPermissions(path, mode == 0755 ? QFile::Permissions(0x7555) : QFile::Permissions(0x6444));
         };
         write(at + "/bin/corvantis-utility", "#!/bin/sh\n");
+        write(at + "/Resources/" CV_BUNDLE_MARKER, "bundle\n", 0644);
         write(c + "Backend/cusb", "#!/bin/sh\nexit 0\n");
         write(c + "Filters/" + kFilter, "filter v1\n");
         write(c + "Frameworks/libhelp.dylib", "lib v1\n", 0644);
@@ -106,8 +116,7 @@ protected:
         bundle = at;
         makeBundle(at);
         resourcesEnv.reset();
-        resourcesEnv = std::make_unique<test::ScopedEnv>("CORVANTIS_RESOURCES",
-                                                         QFile::encodeName(at + "/Resources"));
+        resourcesEnv = std::make_unique<test::ScopedEnv>("CORVANTIS_RESOURCES", QFile::encodeName(at + "/Resources"));
         SystemPaths::reload();
         UtilityMod::resetCaches();
     }
@@ -117,15 +126,10 @@ protected:
     QStringList installedItems() const
     {
         const SystemPaths& p = SystemPaths::instance();
-        return {p.cupsBackend("cusb"),
-                p.driverBackendFolder() + "cusb",
-                p.filtersFolder() + kFilter,
-                p.frameworksFolder() + "libhelp.dylib",
-                p.iconsFolder() + "a.icns",
-                p.pdeBundle(),
-                p.utilityFolder() + "bundle",
-                p.helperApp(),
-                p.launchAgentFolder() + LaunchAgent::agentFileName(LaunchAgent::helperLabel())};
+        return { p.cupsBackend("cusb"), p.driverBackendFolder() + "cusb", p.filtersFolder() + kFilter,
+            p.frameworksFolder() + "libhelp.dylib", p.iconsFolder() + "a.icns", p.pdeBundle(),
+            p.utilityFolder() + "bundle", p.helperApp(),
+            p.launchAgentFolder() + LaunchAgent::agentFileName(LaunchAgent::helperLabel()) };
     }
     // The administrator lines run since `from` (the fake sudo's log).
     QStringList commandsSince(int from) const
@@ -165,7 +169,7 @@ TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
     EXPECT_EQ(ui.errors, QStringList());
     EXPECT_EQ(ui.quits, 0);
     EXPECT_FALSE(ui.open);
-    EXPECT_EQ(ui.texts, QStringList{DriverMod::checkingText()});  // missing parts are no update
+    EXPECT_EQ(ui.texts, QStringList { DriverMod::checkingText() }); // missing parts are no update
     for (const QString& item : installedItems())
         EXPECT_TRUE(QFileInfo::exists(item)) << item.toStdString();
     const SystemPaths& p = SystemPaths::instance();
@@ -178,20 +182,17 @@ TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
     EXPECT_EQ(DriverMod::modeOf(p.debugFolder()), "1777");
     EXPECT_EQ(agent.calls.size(), 4);
 
+    // Everything in place: owners and modes are read, not set again; the
+    // privileged layer is not called at all.
     const int before = sudo.calls().size();
     ui.texts.clear();
     agent.calls.clear();
     start();
-    const QStringList again = commandsSince(before);
-    EXPECT_EQ(count(again, "/cp "), 0);
-    EXPECT_EQ(count(again, "/rm "), 0);
-    EXPECT_EQ(count(again, "/mkdir "), 0);
-    EXPECT_EQ(count(again, "chmod"), 0);
-    EXPECT_EQ(count(again, "chown"), 8);  // one per part but LaunchD
-    EXPECT_EQ(ui.texts, QStringList{DriverMod::checkingText()});
+    EXPECT_EQ(sudo.calls().mid(before), QStringList());
+    EXPECT_EQ(ui.texts, QStringList { DriverMod::checkingText() });
     const QString label = LaunchAgent::helperLabel();
     const QString unit = LaunchAgent::agentFileName(label);
-    EXPECT_EQ(agent.calls, (QStringList{"stop " + label, "unload " + unit, "load " + unit, "start " + label}));
+    EXPECT_EQ(agent.calls, (QStringList { "stop " + label, "unload " + unit, "load " + unit, "start " + label }));
 }
 
 TEST_F(DriverInstall, ChangedPartsAreReplacedAndModesRepaired)
@@ -204,17 +205,38 @@ TEST_F(DriverInstall, ChangedPartsAreReplacedAndModesRepaired)
         QString installed;
         std::function<bool()> check;
     };
-    const QList<Change> changes{
-        {"framework content", [&] { QFile f(source("Frameworks/libhelp.dylib")); f.open(QIODevice::WriteOnly); f.write("lib v2 longer\n"); },
-         p.frameworksFolder() + "libhelp.dylib", [&] { return text(p.frameworksFolder() + "libhelp.dylib") == "lib v2 longer\n"; }},
-        {"same size, other bytes", [&] { QFile f(source("Filters/" + kFilter)); f.open(QIODevice::WriteOnly); f.write("filter v2\n"); },
-         p.filtersFolder() + kFilter, [&] { return text(p.filtersFolder() + kFilter) == "filter v2\n"; }},
-        {"file inside a bundle", [&] { QFile f(source("CorvantisPDE.bundle/Contents/New")); f.open(QIODevice::WriteOnly); f.write("x"); },
-         p.pdeBundle(), [&] { return QFile::exists(p.pdeBundle() + "/Contents/New"); }},
-        {"launch agent", [&] { QFile f(source(LaunchAgent::agentFileName(LaunchAgent::helperLabel()))); f.open(QIODevice::WriteOnly); f.write("[Unit]\n#2\n"); },
-         QString(), [&] { return text(installedItems().last()) == "[Unit]\n#2\n"; }},
-        {"mode changed by hand", [&] { QFile::setPermissions(p.helperApp(), QFile::Permissions(0x7000)); },
-         QString(), [&] { return DriverMod::modeOf(p.helperApp()) == "755"; }},
+    const QList<Change> changes {
+        { "framework content",
+            [&] {
+                QFile f(source("Frameworks/libhelp.dylib"));
+                f.open(QIODevice::WriteOnly);
+                f.write("lib v2 longer\n");
+            },
+            p.frameworksFolder() + "libhelp.dylib",
+            [&] { return text(p.frameworksFolder() + "libhelp.dylib") == "lib v2 longer\n"; } },
+        { "same size, other bytes",
+            [&] {
+                QFile f(source("Filters/" + kFilter));
+                f.open(QIODevice::WriteOnly);
+                f.write("filter v2\n");
+            },
+            p.filtersFolder() + kFilter, [&] { return text(p.filtersFolder() + kFilter) == "filter v2\n"; } },
+        { "file inside a bundle",
+            [&] {
+                QFile f(source("CorvantisPDE.bundle/Contents/New"));
+                f.open(QIODevice::WriteOnly);
+                f.write("x");
+            },
+            p.pdeBundle(), [&] { return QFile::exists(p.pdeBundle() + "/Contents/New"); } },
+        { "launch agent",
+            [&] {
+                QFile f(source(LaunchAgent::agentFileName(LaunchAgent::helperLabel())));
+                f.open(QIODevice::WriteOnly);
+                f.write("[Unit]\n#2\n");
+            },
+            QString(), [&] { return text(installedItems().last()) == "[Unit]\n#2\n"; } },
+        { "mode changed by hand", [&] { QFile::setPermissions(p.helperApp(), QFile::Permissions(0x7000)); }, QString(),
+            [&] { return DriverMod::modeOf(p.helperApp()) == "755"; } },
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -241,7 +263,7 @@ TEST_F(DriverInstall, FailuresAreListedInPartOrderAndQuit)
     QDir(source("Helpers")).removeRecursively();
     QDir(p.frameworksFolder()).removeRecursively();
     DriverMod::installDriverParts();
-    EXPECT_EQ(ui.errors, (QStringList{"Could not copy updated framework", "Could not copy updated helper"}));
+    EXPECT_EQ(ui.errors, (QStringList { "Could not copy updated framework", "Could not copy updated helper" }));
     EXPECT_EQ(ui.quits, 1);
     EXPECT_EQ(DriverMod::fileErrors, ui.errors);
     // Every other part is still in place.
@@ -277,9 +299,8 @@ TEST_F(DriverInstall, RunningFromTheInstalledCopySkipsTheUtility)
     DriverMod::installDriverParts();
     EXPECT_EQ(ui.errors, QStringList());
     const QStringList lines = commandsSince(before);
-    EXPECT_EQ(count(lines, "Utility/bundle'"), 0);  // never named as an item itself
-    EXPECT_EQ(count(lines, "chown"), 7) << lines.join("\n").toStdString();
-    EXPECT_EQ(DriverMod::modeOf(bundle), "700");  // not touched
+    EXPECT_EQ(count(lines, "Utility/bundle'"), 0) << lines.join("\n").toStdString(); // never named itself
+    EXPECT_EQ(DriverMod::modeOf(bundle), "700"); // not touched
 }
 
 TEST_F(DriverInstall, DebugFolderLinksAreLeftAlone)
@@ -305,13 +326,13 @@ TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
 {
     DriverMod::makeFolders();
     const SystemPaths& p = SystemPaths::instance();
-    for (const QString& f : {p.supportFolder(), p.debugFolder(), p.driverFolder(), p.driverBackendFolder(),
-                             p.filtersFolder(), p.frameworksFolder(), p.iconsFolder(), p.ppdFolder(),
-                             p.utilityFolder(), p.helpersFolder(), p.launchAgentFolder()})
+    for (const QString& f : { p.supportFolder(), p.debugFolder(), p.driverFolder(), p.driverBackendFolder(),
+             p.filtersFolder(), p.frameworksFolder(), p.iconsFolder(), p.ppdFolder(), p.utilityFolder(),
+             p.helpersFolder(), p.launchAgentFolder() })
         EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
     int before = sudo.calls().size();
     DriverMod::makeFolders();
-    EXPECT_EQ(commandsSince(before), QStringList());  // complete: no command
+    EXPECT_EQ(commandsSince(before), QStringList()); // complete: no command
 
     // enableWriting: missing folder: nothing; a root folder with 755: owner then mode.
     before = sudo.calls().size();
@@ -329,4 +350,186 @@ TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
     DriverMod::enableWriting(p.ppdFolder());
     EXPECT_EQ(commandsSince(before), QStringList());
     EXPECT_EQ(dialogs.messages, QStringList());
+}
+
+namespace {
+
+// Sets a file's modification time (seconds and nanoseconds) without following links.
+void setTime(const QString& path, const timespec& t)
+{
+    const timespec times[2] = { t, t };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+timespec timeOf(const QString& path)
+{
+    struct stat st { };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+} // namespace
+
+TEST_F(DriverInstall, EachDifferenceIsFoundByDateSizeNameOwnerOrModeAndPutRight)
+{
+    start();
+    const SystemPaths& p = SystemPaths::instance();
+    const QString filter = p.filtersFolder() + kFilter;
+    const QString framework = p.frameworksFolder() + "libhelp.dylib";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList commands; // the kinds of privileged commands expected, in order
+        std::function<bool()> check;
+    };
+    const QList<Case> cases {
+        { "same size and second, other nanosecond",
+            [&] {
+                timespec t = timeOf(filter);
+                t.tv_nsec = (t.tv_nsec + 1) % 1000000000;
+                setTime(source("Filters/" + kFilter), t);
+            },
+            { "/rm ", "/cp " }, // the copy keeps the owner, root's, which the filter has
+            [&] { return timeOf(filter).tv_nsec == timeOf(source("Filters/" + kFilter)).tv_nsec; } },
+        { "other size, same time",
+            [&] {
+                const timespec t = timeOf(source("Frameworks/libhelp.dylib"));
+                writeFile(source("Frameworks/libhelp.dylib"), "lib v1 but longer\n");
+                setTime(source("Frameworks/libhelp.dylib"), t);
+            },
+            { "/rm ", "/cp ", "chown" }, [&] { return text(framework) == "lib v1 but longer\n"; } },
+        { "a file added to a bundle", [&] { writeFile(source("CorvantisPDE.bundle/Contents/Added"), "new\n"); },
+            { "/rm ", "/cp ", "chown" }, [&] { return QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
+        { "a file removed from a bundle", [&] { QFile::remove(source("CorvantisPDE.bundle/Contents/Added")); },
+            { "/rm ", "/cp ", "chown" }, [&] { return !QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
+        { "wrong owner deep inside a bundle",
+            [&] {
+                ASSERT_EQ(::lchown(QFile::encodeName(p.helperApp() + "/Contents/MacOS/CvLibHelper").constData(), 65534,
+                              65534),
+                    0);
+            },
+            { "chown" }, [&] { return QFileInfo(p.helperApp() + "/Contents/MacOS/CvLibHelper").ownerId() == 0; } },
+        { "wrong mode", [&] { QFile::setPermissions(framework, QFile::Permissions(0x7000)); }, { "chmod" },
+            [&] { return DriverMod::modeOf(framework) == "755"; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const int before = sudo.calls().size();
+        start();
+        EXPECT_EQ(ui.errors, QStringList());
+        EXPECT_TRUE(c.check());
+        QStringList kinds;
+        for (const QString& line : commandsSince(before))
+            for (const char* kind : { "/rm ", "/cp ", "chown", "chmod" })
+                if (line.contains(QLatin1String(kind)))
+                    kinds << kind;
+        // The utility's own copy holds the changed bundle too: only the first
+        // part's commands are compared.
+        EXPECT_EQ(kinds.mid(0, c.commands.size()), c.commands) << kinds.join(", ").toStdString();
+        // Once put right, the next start calls the privileged layer no more.
+        const int after = sudo.calls().size();
+        start();
+        EXPECT_EQ(sudo.calls().mid(after), QStringList());
+    }
+}
+
+TEST_F(DriverInstall, UtilityIsCopiedOnlyFromABundleFolderOfItsOwn)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    // Installed under a prefix: bin/ and Resources/ beside lib/ and share/.
+    useBundle(root("/usr"));
+    QDir().mkpath(root("/usr/lib/other"));
+    QDir().mkpath(root("/usr/share/doc"));
+    EXPECT_FALSE(DriverMod::isDedicatedBundle(root("/usr")));
+    DriverMod::installDriverParts();
+    EXPECT_EQ(ui.errors, QStringList());
+    EXPECT_EQ(QDir(p.utilityFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(p.helperApp())); // the other parts as usual
+
+    // A bundle folder without the build's marker is not ours either.
+    useBundle(root("/Apps/unmarked"));
+    QFile::remove(bundle + "/Resources/" CV_BUNDLE_MARKER);
+    EXPECT_FALSE(DriverMod::isDedicatedBundle(bundle));
+    DriverMod::installDriverParts();
+    EXPECT_EQ(QDir(p.utilityFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    useBundle(root("/Apps/own"));
+    EXPECT_TRUE(DriverMod::isDedicatedBundle(bundle));
+    DriverMod::installDriverParts();
+    EXPECT_TRUE(QFileInfo::exists(p.utilityFolder() + "own/Resources/" CV_BUNDLE_MARKER));
+    EXPECT_EQ(ui.errors, QStringList());
+}
+
+namespace {
+
+// Runs lines as the test user, except those containing `failing`.
+struct FailingShell final : PrivilegedShell {
+    QString failing;
+    CommandResult check(const QString&, const QString&) override { return CommandRunner::runShellLine("true"); }
+    CommandResult run(const QString& line, const QString&, const QString&) override
+    {
+        if (line.contains(failing))
+            return CommandRunner::runShellLine("echo failed; exit 1");
+        return CommandRunner::runShellLine(line);
+    }
+};
+
+} // namespace
+
+TEST_F(DriverInstall, ModeFailureShowsItsMessageAndGoesOnOwnerFailureIsListedOnce)
+{
+    start();
+    const SystemPaths& p = SystemPaths::instance();
+    FailingShell shell;
+    PrivilegedShell::install(&shell);
+    struct Case {
+        const char* failing;
+        std::function<void()> change;
+        QStringList messages;
+        QStringList errors;
+        int quits;
+    };
+    const QList<Case> cases {
+        { "chmod", [&] { QFile::setPermissions(p.helperApp(), QFile::Permissions(0x7000)); },
+            { "Could not set perms on Helper" }, {}, 0 },
+        { "chown", [&] { ::lchown(QFile::encodeName(p.pdeBundle()).constData(), 65534, 65534); }, {},
+            { "Could not set owner on PDE" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        shell.failing = c.failing;
+        c.change();
+        dialogs.messages.clear();
+        ui.errors.clear();
+        ui.quits = 0;
+        DriverMod::installDriverParts();
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_EQ(ui.errors, c.errors);
+        EXPECT_EQ(ui.quits, c.quits);
+    }
+    PrivilegedShell::install(nullptr);
+}
+
+TEST_F(DriverInstall, LinkedIconsFolderIsSkippedNotWrittenThrough)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    const QString elsewhere = root("/elsewhere-icons");
+    QDir().mkpath(elsewhere);
+    QDir(p.iconsFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, p.iconsFolder().chopped(1)));
+    DriverMod::installDriverParts();
+    EXPECT_EQ(ui.errors, QStringList());
+    EXPECT_EQ(ui.quits, 0);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFileInfo(p.iconsFolder().chopped(1)).isSymLink());
 }

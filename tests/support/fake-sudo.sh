@@ -3,7 +3,9 @@
 #   fake-sudo -S -k -p '' -v            check the password read from stdin
 #   fake-sudo -S -k -p '' -- CMD ARG... run CMD after checking the password
 # The expected password is kept in the file "password" beside this script;
-# every call's arguments are appended to "calls.log" there.
+# every call's arguments are appended to "calls.log" there. Like sudo (with
+# env_reset), CMD gets a fresh environment: only what the caller passes
+# explicitly (for example through env NAME=value) reaches it.
 dir=$(dirname "$0")
 printf '%s\n' "$*" >> "$dir/calls.log"
 # What the system shows of this process (command line and environment), so
@@ -32,4 +34,5 @@ fi
 if [ "$validate" -eq 1 ]; then
   exit 0
 fi
-exec "$@"
+exec /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME="$HOME" LOGNAME="${LOGNAME:-root}" USER="${USER:-root}" SHELL=/bin/sh "$@"

@@ -4,16 +4,17 @@
 #include "app/MainWindowHost.h"
 #include "app/Pictures.h"
 #include "app/StartupSequence.h"
-#include "app/UnhandledException.h"
-#include "app/Web.h"
 #include "app/ui/MenuBar1.h"
 #include "app/ui/WidgetMainWindowHost.h"
+#include "app/UnhandledException.h"
+#include "app/Web.h"
 #include "mainwindow/ui/Window1.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/askwin.h"
 #include "privileged/ui/collectWindow.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMainWindow>
@@ -42,7 +43,10 @@ bool CvApplication::notifyNoexcept(QObject* receiver, QEvent* event) noexcept
     return QApplication::notify(receiver, event);
 }
 
-bool CvApplication::notify(QObject* receiver, QEvent* event) { return notifyNoexcept(receiver, event); }
+bool CvApplication::notify(QObject* receiver, QEvent* event)
+{
+    return notifyNoexcept(receiver, event);
+}
 
 bool CvApplication::event(QEvent* event)
 {
@@ -63,7 +67,52 @@ void showAdminPrompt()
         askwin::showModal();
 }
 
+// Fires once, from the event loop, after the watched window's first paint,
+// or when the time limit ends first (a window that is never drawn).
+class FirstPaintWatcher final : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> then, int timeoutMs)
+        : QObject(window)
+        , m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(timeoutMs, this, [this] { fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, this, [this] { fire(); });
+        }
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (m_fired)
+            return;
+        m_fired = true;
+        parent()->removeEventFilter(this);
+        std::function<void()> then = std::move(m_then);
+        deleteLater();
+        if (then)
+            then();
+    }
+    std::function<void()> m_then;
+    bool m_fired = false;
+};
+
 } // namespace
+
+void runAfterFirstPaint(QWidget* window, std::function<void()> then, int timeoutMs)
+{
+    if (!window)
+        return;
+    new FirstPaintWatcher(window, std::move(then), timeoutMs);
+}
 
 std::function<void(const QUrl&)>& urlOpener()
 {
@@ -123,9 +172,10 @@ void openMainWindow(QWidget* window, std::function<void(bool)> onFinished)
     else
         host = std::make_shared<WidgetMainWindowHost>(window);
 
-    window->show();
+    // The window is drawn before the sequence starts: the driver checks run on
+    // this thread, and the user sees the window and its sheet meanwhile.
     QPointer<QWidget> guard(window);
-    QTimer::singleShot(0, window, [guard, host, onFinished] {
+    runAfterFirstPaint(window, [guard, host, onFinished] {
         if (!guard)
             return;
         const bool done = runStartupSequence(*host);
@@ -135,6 +185,7 @@ void openMainWindow(QWidget* window, std::function<void(bool)> onFinished)
         if (onFinished)
             onFinished(done);
     });
+    window->show();
 }
 
 void openDocuments(const QStringList& arguments)

@@ -40,8 +40,12 @@ void Open();
 // The menu bar on the main window, with the Help items' handlers.
 void installMenus(QWidget* window);
 
+// Runs `then` once from the event loop right after `window` has been drawn
+// for the first time, or after `timeoutMs` if it is not drawn by then.
+void runAfterFirstPaint(QWidget* window, std::function<void()> then, int timeoutMs = 1000);
+
 // Opens the main window: menu bar and Help handlers, shows it, then runs the
-// start-up sequence from the event loop. `window` drives the sequence through
+// start-up sequence from the event loop once the window has been drawn. `window` drives the sequence through
 // MainWindowHost when it implements it; otherwise a generic adapter reaches
 // its controls by object name. `onFinished` (may be empty) runs after the
 // sequence with its outcome (false: stopped at a quit request).

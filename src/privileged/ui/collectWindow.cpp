@@ -1,14 +1,19 @@
 #include "privileged/ui/collectWindow.h"
 
+#include "platform/ui/Sheet.h"
 #include "privileged/DriverMod.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/askwin.h"
 #include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace cv {
 
@@ -16,9 +21,15 @@ QPointer<collectWindow> collectWindow::s_instance;
 
 namespace {
 
-QString shown(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+QString shown(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
-QWidget* mainWidget() { return qobject_cast<QWidget*>(UtilityMod::MainWindow.data()); }
+QWidget* mainWidget()
+{
+    return qobject_cast<QWidget*>(UtilityMod::MainWindow.data());
+}
 
 // The driver installation's windows.
 class WidgetInstallUi final : public DriverMod::InstallUi {
@@ -29,7 +40,10 @@ public:
         sheet->showSheet();
         sheet->spin();
         sheet->setText(text);
+        // The checks run on this thread: let the sheet be drawn first.
+        sheet->waitUntilPainted();
     }
+    void keepAlive() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void setProgressText(const QString& text) override
     {
         if (collectWindow::exists())
@@ -56,7 +70,10 @@ collectWindow* collectWindow::instance(QWidget* parent)
     return s_instance;
 }
 
-bool collectWindow::exists() { return !s_instance.isNull(); }
+bool collectWindow::exists()
+{
+    return !s_instance.isNull();
+}
 
 collectWindow::collectWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet)
@@ -87,13 +104,42 @@ collectWindow::collectWindow(QWidget* parent)
 
 void collectWindow::showSheet()
 {
+    // At the top centre of the parent's content, so below its title bar.
     if (QWidget* p = parentWidget())
-        move(p->geometry().x() + (p->width() - width()) / 2, p->geometry().y());
+        placeAsSheet(this, p);
     show();
     raise();
 }
 
-void collectWindow::spin() { loader->setRange(0, 0); }
+void collectWindow::spin()
+{
+    loader->setRange(0, 0);
+}
+
+bool collectWindow::event(QEvent* e)
+{
+    const bool done = QDialog::event(e);
+    if (e->type() == QEvent::Paint) {
+        ++m_paints;
+        if (m_wait)
+            m_wait->quit();
+    }
+    return done;
+}
+
+bool collectWindow::waitUntilPainted(int timeoutMs)
+{
+    if (!isVisible() || m_wait)
+        return false;
+    const int before = m_paints;
+    QEventLoop loop;
+    m_wait = &loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    update();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_wait = nullptr;
+    return m_paints != before;
+}
 
 void collectWindow::setText(const QString& text)
 {
@@ -101,7 +147,10 @@ void collectWindow::setText(const QString& text)
     StaticText1->setText(shown(text));
 }
 
-QString collectWindow::text() const { return m_text; }
+QString collectWindow::text() const
+{
+    return m_text;
+}
 
 errors::errors(const QStringList& entries, QWidget* parent)
     : QDialog(parent)
@@ -131,7 +180,10 @@ errors::errors(const QStringList& entries, QWidget* parent)
     connect(PushButton1, &QPushButton::clicked, this, &errors::PushButton1_Action);
 }
 
-void errors::PushButton1_Action() { close(); }
+void errors::PushButton1_Action()
+{
+    close();
+}
 
 void installPrivilegedWidgets()
 {

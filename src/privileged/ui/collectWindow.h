@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QListWidget;
@@ -27,6 +28,11 @@ public:
     // Sets the text; a CR shows as a line break.
     void setText(const QString& text);
     QString text() const;
+    // Runs the event loop (without user input) until the sheet has been
+    // drawn once more, at most `timeoutMs`. False when it was not drawn.
+    bool waitUntilPainted(int timeoutMs = 500);
+    // How often the sheet has been drawn.
+    int paintCount() const { return m_paints; }
 
     QLabel* StaticText1 = nullptr;
     QProgressBar* loader = nullptr;
@@ -34,8 +40,13 @@ public:
     static constexpr int kWidth = 438;
     static constexpr int kHeight = 132;
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     explicit collectWindow(QWidget* parent);
+    int m_paints = 0;
+    QEventLoop* m_wait = nullptr;
     static QPointer<collectWindow> s_instance;
     QString m_text;
 };
