@@ -76,7 +76,7 @@ TEST(FirstPaint, WindowAndSheetArePaintedBeforeTheChecks)
     test::ScopedEnv backends("CORVANTIS_CUPS_BACKEND_DIR", QFile::encodeName(root("/backend")));
     test::ScopedEnv cups("CUPS_SERVER", QFile::encodeName(root("/no-scheduler.sock")));
     test::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(root("/home/.config")));
-    test::ScopedEnv sharing("CORVANTIS_TETHERLY_LOCAL_PORT", "0");  // any free port
+    test::ScopedEnv sharing("CORVANTIS_TETHERLY_LOCAL_PORT", "0"); // any free port
     SystemPaths::reload();
     UtilityMod::resetCaches();
     test::DirectShell shell;
@@ -104,7 +104,7 @@ TEST(FirstPaint, WindowAndSheetArePaintedBeforeTheChecks)
     // Top centre of the content: below the window's own title bar.
     const QRect content = window.geometry();
     EXPECT_GE(ui.sheetFrame.top(), content.top());
-    EXPECT_LE(std::abs(ui.sheetFrame.center().x() - content.center().x()), 1);
+    EXPECT_LE(std::abs(ui.sheetFrame.center().x() - content.center().x()), 2); // rounding of the centres
 
     DriverMod::setInstallUi(nullptr);
     LaunchAgent::install(nullptr);

@@ -444,7 +444,10 @@ TEST_F(DriverInstall, EachDifferenceIsFoundByDateSizeNameOwnerOrModeAndPutRight)
 TEST_F(DriverInstall, UtilityIsCopiedOnlyFromABundleFolderOfItsOwn)
 {
     DriverMod::makeFolders();
-    const SystemPaths& p = SystemPaths::instance();
+    // (useBundle rebuilds SystemPaths: the instance is fetched each time)
+    auto utilityEntries = [] {
+        return QDir(SystemPaths::instance().utilityFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
     // Installed under a prefix: bin/ and Resources/ beside lib/ and share/.
     useBundle(root("/usr"));
     QDir().mkpath(root("/usr/lib/other"));
@@ -452,20 +455,20 @@ TEST_F(DriverInstall, UtilityIsCopiedOnlyFromABundleFolderOfItsOwn)
     EXPECT_FALSE(DriverMod::isDedicatedBundle(root("/usr")));
     DriverMod::installDriverParts();
     EXPECT_EQ(ui.errors, QStringList());
-    EXPECT_EQ(QDir(p.utilityFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    EXPECT_TRUE(QFileInfo::exists(p.helperApp())); // the other parts as usual
+    EXPECT_EQ(utilityEntries(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(SystemPaths::instance().helperApp())); // the other parts as usual
 
     // A bundle folder without the build's marker is not ours either.
     useBundle(root("/Apps/unmarked"));
     QFile::remove(bundle + "/Resources/" CV_BUNDLE_MARKER);
     EXPECT_FALSE(DriverMod::isDedicatedBundle(bundle));
     DriverMod::installDriverParts();
-    EXPECT_EQ(QDir(p.utilityFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(utilityEntries(), QStringList());
 
     useBundle(root("/Apps/own"));
     EXPECT_TRUE(DriverMod::isDedicatedBundle(bundle));
     DriverMod::installDriverParts();
-    EXPECT_TRUE(QFileInfo::exists(p.utilityFolder() + "own/Resources/" CV_BUNDLE_MARKER));
+    EXPECT_TRUE(QFileInfo::exists(SystemPaths::instance().utilityFolder() + "own/Resources/" CV_BUNDLE_MARKER));
     EXPECT_EQ(ui.errors, QStringList());
 }
 
