@@ -3,6 +3,7 @@
 // A Tetherly peer's reply datagram, and the queue URIs made from what it lists.
 #include "FuzzSupport.h"
 
+#include "discovery/PrinterMenu.h"
 #include "discovery/Tetherly.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
