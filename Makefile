@@ -1,6 +1,8 @@
 # Entry points for people and CI. Everything else is plain CMake.
 #   make run    set up, build and start the utility in the sandbox
 #   make test   set up, build and run every test
+#   make fuzz   build the libFuzzer targets into build-fuzz/ and run each for
+#               FUZZ_SECONDS (default 60); a finding lands in build-fuzz/crashes/
 # Options: SANDBOX=0 (run against the real system), CMAKE_ARGS=... (extra
 # configure arguments, e.g. -DCORVANTIS_EDITION=Dymo), PRESET=sanitize.
 
@@ -10,7 +12,9 @@ CMAKE_ARGS ?=
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 BIN := $(BUILD_DIR)/bundle/bin
 
-.PHONY: all deps configure build run test bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -40,6 +44,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+fuzz: deps
+	@if [ ! -f build-fuzz/CMakeCache.txt ]; then cmake --preset fuzz; fi
+	cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers build-fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

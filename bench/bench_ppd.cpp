@@ -101,3 +101,15 @@ static void BM_ReadBackPpd(benchmark::State& state)
         state.SkipWithError("the read-back lost sizes");
 }
 BENCHMARK(BM_ReadBackPpd)->Unit(benchmark::kMicrosecond);
+
+// A settings text whose QuasiSet markers all stand on one line (no line
+// ends), of 1 MB: the read stays one pass over the text.
+static void BM_ReadBackMarkersOnOneLine(benchmark::State& state)
+{
+    const QString text = QStringLiteral("*QuasiSet").repeated(1024 * 1024 / 9);
+    for (auto _ : state) {
+        const cv::ppd::SettingsText parsed = cv::ppd::parseSettingsText(text, true);
+        benchmark::DoNotOptimize(parsed.settings.size());
+    }
+}
+BENCHMARK(BM_ReadBackMarkersOnOneLine)->Unit(benchmark::kMillisecond);

@@ -49,6 +49,26 @@ bool validName(const QString& name)
     return name != QLatin1String(".") && name != QLatin1String("..") && name.size() <= 255 && re.match(name).hasMatch();
 }
 
+std::optional<Steps> parseMainJson(const QByteArray& json)
+{
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    Steps steps;
+    const QJsonObject contents = doc.object().value(QStringLiteral("contents")).toObject();
+    steps.extraction = asText(contents.value(QStringLiteral("extraction")));
+    const QJsonValue sections = contents.value(QStringLiteral("sections"));
+    if (sections.isArray()) {
+        for (const QJsonValue& step : sections.toArray()) {
+            const QJsonObject s = step.toObject();
+            steps.titles << asText(s.value(QStringLiteral("title")));
+            steps.images << asText(s.value(QStringLiteral("image")));
+        }
+    }
+    return steps;
+}
+
 void loadFrom(const QString& corva, QList<webSetupInstruction>& records)
 {
     if (!QFileInfo(corva).isDir())
@@ -63,34 +83,27 @@ void loadFrom(const QString& corva, QList<webSetupInstruction>& records)
         QFile json(QDir(entry.absoluteFilePath()).filePath(QStringLiteral("main.json")));
         if (!json.exists() || json.size() > kMaxJsonBytes || !json.open(QIODevice::ReadOnly))
             continue;
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(json.readAll(), &error);
-        // A set that cannot be read is skipped.
-        if (error.error != QJsonParseError::NoError || !doc.isObject())
+        const std::optional<Steps> steps = parseMainJson(json.readAll());
+        if (!steps)
             continue;
         webSetupInstruction record;
-        const QJsonObject contents = doc.object().value(QStringLiteral("contents")).toObject();
-        record.extraction = asText(contents.value(QStringLiteral("extraction")));
-        const QJsonValue sections = contents.value(QStringLiteral("sections"));
-        if (sections.isArray()) {
-            for (const QJsonValue& step : sections.toArray()) {
-                const QJsonObject s = step.toObject();
-                record.titles << asText(s.value(QStringLiteral("title")));
-                const QStringList image = asText(s.value(QStringLiteral("image"))).split(QLatin1Char('/'));
-                // Only "folder/file" with plain names is fetched or stored.
-                if (image.size() == 2 && validName(image[0]) && validName(image[1])) {
-                    const QString local = QDir(entry.absoluteFilePath()).filePath(image[1]);
-                    if (!QFileInfo::exists(local) && !QFileInfo(local).isSymLink()) {
-                        if (fetchPicture(image[0], image[1], local))
-                            record.imageLocs << local;
-                        else
-                            DialogService::instance().message(QStringLiteral("Error"));
-                    }
-                } else if (!image.value(0).isEmpty()) {
-                    DialogService::instance().message(QStringLiteral("Error"));
+        record.extraction = steps->extraction;
+        record.titles = steps->titles;
+        for (const QString& imageText : steps->images) {
+            const QStringList image = imageText.split(QLatin1Char('/'));
+            // Only "folder/file" with plain names is fetched or stored.
+            if (image.size() == 2 && validName(image[0]) && validName(image[1])) {
+                const QString local = QDir(entry.absoluteFilePath()).filePath(image[1]);
+                if (!QFileInfo::exists(local) && !QFileInfo(local).isSymLink()) {
+                    if (fetchPicture(image[0], image[1], local))
+                        record.imageLocs << local;
+                    else
+                        DialogService::instance().message(QStringLiteral("Error"));
                 }
-                QCoreApplication::processEvents();
+            } else if (!image.value(0).isEmpty()) {
+                DialogService::instance().message(QStringLiteral("Error"));
             }
+            QCoreApplication::processEvents();
         }
         records.append(record);
         QCoreApplication::processEvents();

@@ -2,9 +2,13 @@
 
 #include "app/AppState.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // Web set-up instructions: sets of steps kept in "helper.corva" in the
 // support folder (a folder tree: instructions/<set>/main.json and the step
@@ -18,6 +22,16 @@ inline constexpr qint64 kMaxJsonBytes = 1024 * 1024;
 // A downloaded file's name (and the picture's folder on the server) must be
 // made of these characters, and must not be "." or "..".
 bool validName(const QString& name);
+
+// One set's main.json: the extraction text and, per step, its title and its
+// picture as "folder/file" (still unchecked: see validName).
+struct Steps {
+    QString extraction;
+    QStringList titles;
+    QStringList images;
+};
+// Null when the text is not a JSON object (a set that cannot be read is skipped).
+std::optional<Steps> parseMainJson(const QByteArray& json);
 
 // Appends one record per set found under `corva` to `records`. A picture
 // that cannot be fetched shows "Error" and the run goes on.

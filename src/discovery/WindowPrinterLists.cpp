@@ -4,6 +4,9 @@
 #include "discovery/Discovery.h"
 #include "platform/DialogService.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace cv {
 
 namespace dl = DeviceLines;
@@ -77,14 +80,18 @@ bool WindowPrinterLists::fillUsbRows(
         }
     }
     if (!systemOutput.isEmpty()) {
+        // Each row takes the URI and name of the last system line with its key
+        // (letter case ignored): one pass over the lines, one over the rows.
+        QHash<QString, QPair<QString, QString>> lastByKey;
         for (const QString& line : dl::splitLines(systemOutput)) {
-            if (!line.contains(QLatin1String("usb:"), Qt::CaseInsensitive) || !readUsbLine(line, uri, key, name))
-                continue;
-            for (BackendTable::Row& row : ListBox2.rows) {
-                if (row[3].compare(key, Qt::CaseInsensitive) == 0) {
-                    row[2] = uri;
-                    row[1] = name;
-                }
+            if (line.contains(QLatin1String("usb:"), Qt::CaseInsensitive) && readUsbLine(line, uri, key, name))
+                lastByKey.insert(key.toCaseFolded(), { uri, name });
+        }
+        for (BackendTable::Row& row : ListBox2.rows) {
+            const auto found = lastByKey.constFind(row[3].toCaseFolded());
+            if (found != lastByKey.constEnd()) {
+                row[2] = found->first;
+                row[1] = found->second;
             }
         }
     }

@@ -141,9 +141,12 @@ SettingsText parseSettingsText(const QString& input, bool fromList)
     for (qsizetype at = text.indexOf(marker); at >= 0;) {
         const qsizetype from = at + marker.size();
         const qsizetype next = text.indexOf(marker, from);
-        qsizetype end = text.indexOf(CR, from);
-        if (end < 0 || (next >= 0 && next < end))
-            end = next < 0 ? text.size() : next;
+        // A chunk ends at its line end or at the next marker. The line end is
+        // looked for only up to that marker, so that many markers on one long
+        // line are still read in one pass over the text.
+        const qsizetype stop = next < 0 ? text.size() : next;
+        const qsizetype cr = QStringView(text).mid(from, stop - from).indexOf(CR);
+        const qsizetype end = cr < 0 ? stop : from + cr;
         chunks.append(chunkOf(QStringView(text).mid(from, end - from)));
         at = next;
     }

@@ -2,6 +2,8 @@
 #include "app/AppState.h"
 #include "discovery/DeviceLines.h"
 #include "discovery/Discovery.h"
+#include "discovery/PrinterMenu.h"
+#include "discovery/WindowPrinterLists.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,41 @@ TEST(UsbListing, GarbageNeverCrashes)
         discovery::readBonjourListing(g, map);
         SUCCEED();
     }
+}
+
+// The main window's USB rows: each row of the driver's backend takes the URI
+// and name of the last system line with its key, letter case ignored. Long
+// listings are merged in one pass (a pair of 8000-line listings once took
+// over a minute: every row was searched for each system line).
+TEST(UsbRows, SystemLinesCompleteRowsByKey)
+{
+    const QString own = usbLine("cusb://Z/A?serial=K1", "Own one") + "\n" + usbLine("cusb://Z/B?serial=k1", "Own two")
+        + "\n" + usbLine("cusb://Z/C?serial=K2", "Own three") + "\n";
+    const QString system = usbLine("usb://Z/A?serial=k1", "First") + "\n" + usbLine("usb://Z/A2?serial=K1", "Last")
+        + "\n" + usbLine("usb://Z/X?serial=K3", "Nobody's") + "\n";
+    WindowPrinterLists lists;
+    PrinterMenu menu;
+    ASSERT_TRUE(lists.fillUsbRows(own, system, &menu, nullptr));
+    ASSERT_EQ(lists.ListBox2.rows.size(), 3);
+    for (int i : { 0, 1 }) {
+        EXPECT_EQ(lists.ListBox2.rows[i][2], "usb://Z/A2?serial=K1") << i;
+        EXPECT_EQ(lists.ListBox2.rows[i][1], "Last") << i;
+    }
+    EXPECT_EQ(lists.ListBox2.rows[2][2], "");
+    EXPECT_EQ(lists.ListBox2.rows[2][1], "Own three");
+
+    QString longOwn, longSystem;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        longOwn += QStringLiteral("direct cusb://a?serial=%1 \"n\"\n").arg(i);
+        longSystem += QStringLiteral("direct usb://a?serial=%1 \"s%1\"\n").arg(n - 1 - i);
+    }
+    WindowPrinterLists big;
+    PrinterMenu bigMenu;
+    ASSERT_TRUE(big.fillUsbRows(longOwn, longSystem, &bigMenu, nullptr));
+    ASSERT_EQ(big.ListBox2.rows.size(), n);
+    EXPECT_EQ(big.ListBox2.rows[0][1], "s0");
+    EXPECT_EQ(big.ListBox2.rows[n - 1][2], QStringLiteral("usb://a?serial=%1").arg(n - 1));
 }
 
 TEST(BonjourListing, LineRulesTable)

@@ -175,3 +175,27 @@ TEST_F(ReadBack, ExportImportRoundTrip)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(UtilityMod::sizes.at(i).InternalName(), threeSizes().at(i).InternalName());
 }
+
+namespace {
+
+// A copy whose QuasiSet lines were joined into one line (a settings file
+// whose line ends were lost on the way): every chunk still reads, up to the
+// next marker. Thousands of markers on one line once cost a search to the
+// end of the text per marker (bench_ppd measures the pass).
+TEST(ReadBackText, ManyQuasiSetChunksOnOneLine)
+{
+    QString text;
+    const int chunks = 5000;
+    for (int i = 0; i < chunks; ++i)
+        text += QStringLiteral("*QuasiSet%1: \"k%1=v%1;\"").arg(i);
+    text += QStringLiteral("\r*QuasiSet: \"last=end\r;\"");
+    const cv::ppd::SettingsText parsed = cv::ppd::parseSettingsText(text, true);
+    ASSERT_EQ(parsed.settings.size(), chunks + 1);
+    EXPECT_EQ(parsed.settings.at(0), qMakePair(QStringLiteral("k0"), QStringLiteral("v0")));
+    EXPECT_EQ(parsed.settings.at(chunks - 1),
+        qMakePair(QStringLiteral("k%1").arg(chunks - 1), QStringLiteral("v%1").arg(chunks - 1)));
+    EXPECT_EQ(parsed.settings.last(), qMakePair(QStringLiteral("last"), QStringLiteral("end")))
+        << "a chunk still ends at its line end";
+}
+
+} // namespace
