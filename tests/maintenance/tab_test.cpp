@@ -128,7 +128,7 @@ TEST_F(MaintenanceTab, ListSelectionButtonsAndDeletion)
     m_dialogs.answer("Yes");
     m_window->maintDelBtn_Action();
     EXPECT_EQ(m_dialogs.messages.takeLast(), "Unable to delete printer");
-    EXPECT_TRUE(lpstat({ "-e" }).contains("Bobs"));
+    EXPECT_TRUE(lpstat({ "-e" }).contains("Shop"));
 
     // No copies left: the no-printers row, disabled, and every queue button off.
     QDir(cv::SystemPaths::instance().ppdFolder()).removeRecursively();
