@@ -21,15 +21,16 @@ struct PlatformTable {
     const char* sudo;
     const char* systemctl;
     const char* cupsBin;     // lp, lpr, lpq, lpstat, lprm, lpoptions, cupstestppd
-    const char* cupsSbin;    // lpadmin, cupsenable, cupsdisable, cupsreject
+    const char* cupsSbin;    // lpadmin, cupsenable, cupsdisable, cupsreject, cupsaccept
+    const char* fileManagerOpener; // shows a folder in the file manager
 };
 
 #if defined(Q_OS_MACOS)
 constexpr PlatformTable kPlatform{"/usr/libexec/cups/backend/", "admin", "wheel", "/bin/", "/usr/sbin/chown",
-                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/"};
+                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/open"};
 #else
 constexpr PlatformTable kPlatform{"/usr/lib/cups/backend/", "lpadmin", "root", "/bin/", "/bin/chown",
-                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/"};
+                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/xdg-open"};
 #endif
 
 // The designed layout, relative to the root.
@@ -148,6 +149,8 @@ QString SystemPaths::tool(Tool t) const
     case Tool::Cupsenable: return cupsSbin + QStringLiteral("cupsenable");
     case Tool::Cupsdisable: return cupsSbin + QStringLiteral("cupsdisable");
     case Tool::Cupstestppd: return cupsBin + QStringLiteral("cupstestppd");
+    case Tool::Cupsaccept: return cupsSbin + QStringLiteral("cupsaccept");
+    case Tool::XdgOpen: return QString::fromLatin1(kPlatform.fileManagerOpener);
     }
     return {};
 }
@@ -184,6 +187,7 @@ QList<QPair<QString, QString>> SystemPaths::all() const
         {"lpadmin", Tool::Lpadmin}, {"lpoptions", Tool::Lpoptions}, {"lpr", Tool::Lpr}, {"lprm", Tool::Lprm},
         {"lpq", Tool::Lpq}, {"lpstat", Tool::Lpstat}, {"cupsreject", Tool::Cupsreject},
         {"cupsenable", Tool::Cupsenable}, {"cupsdisable", Tool::Cupsdisable}, {"cupstestppd", Tool::Cupstestppd},
+        {"cupsaccept", Tool::Cupsaccept}, {"xdg-open", Tool::XdgOpen},
     };
     for (const auto& [name, t] : tools)
         out.append({QStringLiteral("tool.") + QLatin1String(name), tool(t)});

@@ -11,6 +11,7 @@ namespace cv {
 enum class Tool {
     Sh, Chmod, Chown, Mkdir, Rm, Cp, Sudo, Systemctl,
     Lpadmin, Lpoptions, Lpr, Lprm, Lpq, Lpstat, Cupsreject, Cupsenable, Cupsdisable, Cupstestppd,
+    Cupsaccept, XdgOpen,
 };
 
 // Builds every absolute path the utility uses. The driver's own folders keep

@@ -49,6 +49,17 @@ QString queueNameFor(const QString& displayName)
     return out;
 }
 
+bool isValidQueueName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 127 || queueNameFor(name) != name)
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('#') || c == QLatin1Char('"'))
+            return false;
+    }
+    return true;
+}
+
 QString ppdFileNameFor(const QString& displayName)
 {
     return queueNameFor(displayName) + QStringLiteral(".PPD");

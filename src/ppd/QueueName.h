@@ -11,6 +11,11 @@ namespace cv {
 // through this one function.
 QString queueNameFor(const QString& displayName);
 
+// True when `name` can be a CUPS queue name that queueNameFor gives: not
+// empty, at most 127 characters, no character queueNameFor drops, no control
+// character, no '#' and no '"'.
+bool isValidQueueName(const QString& name);
+
 // File name of a queue's PPD copy in the driver's PPD folder: the queue name
 // followed by ".PPD". A name of no characters gives ".PPD".
 QString ppdFileNameFor(const QString& displayName);

@@ -1,5 +1,7 @@
 #include "queue/QueueInstall.h"
 
+#include "queue/CupsState.h"
+
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
@@ -368,15 +370,14 @@ void PrintTestLabel(const QString& queue)
     finish();
 }
 
-void RemoveOldPPDs()
+QList<PpdCopy> ppdCopies()
 {
+    QList<PpdCopy> copies;
     const QString folder = SystemPaths::instance().ppdFolder();
     if (!QFileInfo(folder).isDir())
-        return;
-
-    // The PPD copies: files whose extension is "ppd" in any letter case (a
-    // name whose only "." comes first has no extension).
-    QList<QPair<QString, QString>> copies; // file name, queue name
+        return copies;
+    // Files whose extension is "ppd" in any letter case (a name whose only
+    // "." comes first has no extension, nor has one whose extension holds a blank).
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const int dot = int(name.lastIndexOf(QLatin1Char('.')));
@@ -387,30 +388,25 @@ void RemoveOldPPDs()
             continue;
         copies.append({name, name.left(dot).trimmed()});
     }
+    return copies;
+}
+
+void RemoveOldPPDs()
+{
+    const QString folder = SystemPaths::instance().ppdFolder();
+    const QList<PpdCopy> copies = ppdCopies();
     if (copies.isEmpty())
         return;
 
     // Read the scheduler's queue list once; without it nothing is deleted.
-    const auto& paths = SystemPaths::instance();
-    const CommandResult running = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-r")});
-    if (!running.ok() || !running.output.contains(QLatin1String("scheduler is running")))
+    const std::optional<QStringList> known = CupsState::queueNames();
+    if (!known)
         return;
-    RunOptions apart;
-    apart.mergeErrors = false;
-    const CommandResult list = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-e")}, apart);
-    if (!list.started || list.timedOut)
-        return;
-    // lpstat -e fails only with a complaint when there is no queue at all.
-    if (list.exitCode != 0 && !list.errorOutput.contains(QLatin1String("No destinations added"), Qt::CaseInsensitive))
-        return;
-    QSet<QString> queues;
-    const QStringList lines = list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        queues.insert(line.trimmed().toLower());
+    const QSet<QString> queues(known->cbegin(), known->cend());
 
-    for (const auto& [name, queue] : copies) {
-        if (!queues.contains(queue.toLower()))
-            QFile::remove(folder + name);
+    for (const PpdCopy& copy : copies) {
+        if (!queues.contains(copy.queue.toLower()))
+            QFile::remove(folder + copy.fileName);
         QCoreApplication::processEvents();
     }
 }

@@ -47,7 +47,14 @@ QImage makeTestLabel(double widthInches, double heightInches, int dpi, int* text
 // sample page for a printer that extracts its labels.
 void PrintTestLabel(const QString& queue);
 
-// ---- Stale PPD copies ---------------------------------------------------
+// ---- PPD copies ---------------------------------------------------------
+// The queue copies in the driver's PPD folder, ordered by file name.
+struct PpdCopy {
+    QString fileName;  // as it lies in the folder
+    QString queue;     // the file name without "." and the extension, trimmed
+};
+QList<PpdCopy> ppdCopies();
+
 // Deletes the PPD copies whose queue no longer exists in CUPS. Deletes nothing
 // when the scheduler does not answer or its queue list cannot be read.
 void RemoveOldPPDs();

@@ -16,7 +16,7 @@ namespace cv::test::ppd {
 
 inline QString dataDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+    return QStringLiteral(CV_SOURCE_DIR "/tests/ppd/data/");
 }
 
 inline QByteArray readAll(const QString& path)
@@ -34,7 +34,7 @@ inline QString fixtureTemplate()
 inline QString shippedTemplate()
 {
     return QString::fromUtf8(readAll(
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/bundle/zpl.ppd")));
+        QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
 }
 
 inline cv::ppd::PpdContext goldenContext(

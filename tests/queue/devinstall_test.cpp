@@ -45,6 +45,11 @@ TEST(DevInstall, SettingsFileBecomesAQueue)
     EXPECT_TRUE(QFile::exists(cv::SystemPaths::instance().ppdFolder() + "DockPrinter.PPD"));
     EXPECT_EQ(printer.connectionCount(), 0) << "no test label";
 
+    // cv-dev queues lists it as the Maintenance tab does.
+    const auto queues = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"queues"}, options);
+    ASSERT_TRUE(queues.ok()) << queues.output.toStdString();
+    EXPECT_EQ(queues.output, "Dock Printer\tDockPrinter\n");
+
     const auto bad = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"install", "--settings", root("/missing.PPrf")}, options);
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.output.contains("cannot read")) << bad.output.toStdString();

@@ -47,4 +47,20 @@ void loadingWin::ShowWithin(QWidget* parent)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void loadingWin::showOver(QWidget* window, QDialog* dialog, bool shown)
+{
+    auto* loading = qobject_cast<loadingWin*>(dialog);
+    if (!loading && window)
+        loading = qobject_cast<loadingWin*>(window->property("loader").value<QObject*>());
+    if (!loading)
+        return;
+    if (shown) {
+        loading->ShowWithin(window);
+        loading->loader->start();
+    } else {
+        loading->loader->stop();
+        loading->Hide();
+    }
+}
+
 } // namespace cv

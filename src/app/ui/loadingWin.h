@@ -20,6 +20,9 @@ public:
     // Shows the window as a non-modal sheet of `parent` and lets it paint.
     void ShowWithin(QWidget* parent);
     void Hide() { hide(); }
+    // Shows (with its wheel turning) or hides the loading window of `window`
+    // (its `loader`, or its "loader" property); does nothing without one.
+    static void showOver(QWidget* window, QDialog* loader, bool shown);
 
     ProgressWheel* loader = nullptr;
     QLabel* Label1 = nullptr;

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "BuildConfig.h"
+#include "maintenance/MaintenanceController.h"
+#include "maintenance/ui/Window1MaintenanceView.h"
 #include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "mainwindow/ui/Window1Layout.h"

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QKeyEvent;
@@ -24,6 +25,8 @@ class QKeyEvent;
 namespace cv {
 
 class WindowAnimator;
+class MaintenanceController;
+class Window1MaintenanceView;
 class WizardController;
 class Window1WizardView;
 struct ControlRow;
@@ -65,6 +68,8 @@ public:
 
     // The setup wizard's logic over this window's pages (made on first use).
     WizardController& wizard();
+    // The maintenance tab's logic over this window's controls (made on first use).
+    MaintenanceController& maintenance();
 
     // ---- Cross-window values ------------------------------------------------
     bool appOpen = false;
@@ -481,6 +486,8 @@ private:
     int m_targetHeight = kStartHeight;
     WizardController* m_wizard = nullptr;
     Window1WizardView* m_wizardView = nullptr;
+    std::unique_ptr<Window1MaintenanceView> m_maintenanceView;
+    std::unique_ptr<MaintenanceController> m_maintenance;
 };
 
 } // namespace cv

@@ -3,6 +3,7 @@
 // others are filled in by the subsystems named above each group.
 #include "mainwindow/ui/Window1.h"
 
+#include "maintenance/MaintenanceController.h"
 #include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "platform/ModifierSource.h"
@@ -136,27 +137,27 @@ void Window1::measPop_Open()
 
 // ---- Maintenance (filled by the maintenance tools) ----------------------------------
 
-void Window1::fillprintmenu(QComboBox*) {}
-void Window1::unCompBtn_Action() {}
+void Window1::fillprintmenu(QComboBox*) { maintenance().fillprintmenu(); }
+void Window1::unCompBtn_Action() { maintenance().unCompBtn_Action(); }
 void Window1::pauseSaveBtn_Action() {}
 void Window1::delChunkSaveBtn_Action() {}
 void Window1::debugChk_Action() {}
 void Window1::debugChk_Open() {}
-void Window1::sendBtn_Action() {}
+void Window1::sendBtn_Action() { maintenance().sendBtn_Action(); }
 void Window1::maintTestBtn_Action() {}
-void Window1::maintQueueBtn_Action() {}
-void Window1::maintIntNameBtn_Action() {}
-void Window1::maintDelBtn_Action() {}
-void Window1::uninstBtn_Action() {}
+void Window1::maintQueueBtn_Action() { maintenance().maintQueueBtn_Action(); }
+void Window1::maintIntNameBtn_Action() { maintenance().maintIntNameBtn_Action(); }
+void Window1::maintDelBtn_Action() { maintenance().maintDelBtn_Action(); }
+void Window1::uninstBtn_Action() { maintenance().uninstBtn_Action(); }
 void Window1::maintAdjDefBtn_Action() {}
 void Window1::maintAdjExtracBtn_Action() {}
 void Window1::maintExportBtn_Action() {}
 void Window1::maintImportBtn_Action() {}
 void Window1::maintAdjPageBtn_Action() {}
-void Window1::maintCalibrateBtn_Action() {}
-void Window1::maintResetPrinterBtn_Action() {}
-void Window1::refrBtn_Action() {}
-void Window1::port_Change() {}
+void Window1::maintCalibrateBtn_Action() { maintenance().maintCalibrateBtn_Action(); }
+void Window1::maintResetPrinterBtn_Action() { maintenance().maintResetPrinterBtn_Action(); }
+void Window1::refrBtn_Action() { maintenance().refrBtn_Action(); }
+void Window1::port_Change() { maintenance().port_Change(); }
 
 // ---- Wizard (the rest is in src/wizard/ui/Window1WizardHandlers.cpp) ----------------------
 

@@ -240,18 +240,7 @@ bool Window1WizardView::askYesNo(const QString& question)
 
 void Window1WizardView::showLoader(bool shown)
 {
-    auto* loader = qobject_cast<loadingWin*>(m_window.loader.data());
-    if (!loader)
-        loader = qobject_cast<loadingWin*>(m_window.property("loader").value<QObject*>());
-    if (!loader)
-        return;
-    if (shown) {
-        loader->ShowWithin(&m_window);
-        loader->loader->start();
-    } else {
-        loader->loader->stop();
-        loader->Hide();
-    }
+    loadingWin::showOver(&m_window, m_window.loader.data(), shown);
 }
 
 void Window1WizardView::resetSizePage()

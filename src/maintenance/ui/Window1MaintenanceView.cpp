@@ -1,0 +1,189 @@
+#include "maintenance/ui/Window1MaintenanceView.h"
+
+#include "app/ui/loadingWin.h"
+#include "maintenance/MaintenanceController.h"
+#include "maintenance/ui/returneddata.h"
+#include "mainwindow/ui/Window1.h"
+
+#include <QCoreApplication>
+
+namespace cv {
+
+// ---- Window1's access to the maintenance logic ------------------------------------
+
+MaintenanceController& Window1::maintenance()
+{
+    if (!m_maintenance) {
+        m_maintenanceView = std::make_unique<Window1MaintenanceView>(*this);
+        m_maintenance = std::make_unique<MaintenanceController>(*m_maintenanceView);
+    }
+    return *m_maintenance;
+}
+
+// ---- The queue menu ----------------------------------------------------------------
+
+void Window1MaintenanceView::replaceRows(const std::function<void()>& fill)
+{
+    QComboBox* port = m_window.port;
+    {
+        const QSignalBlocker quiet(port);
+        port->clear();
+        fill();
+        port->setCurrentIndex(-1);
+    }
+    // Clearing the selection runs the change handling with no row selected.
+    m_window.port_Change();
+}
+
+void Window1MaintenanceView::setQueueRows(const QList<maintenance::QueueRow>& rows)
+{
+    replaceRows([&] {
+        for (const maintenance::QueueRow& row : rows)
+            m_window.port->addItem(row.displayName, row.queue);
+    });
+}
+
+void Window1MaintenanceView::setNoPrintersRow()
+{
+    replaceRows([&] { m_window.port->addItem(QString::fromLatin1(maintenance::kNoPrinters)); });
+}
+
+int Window1MaintenanceView::queueRowCount() const
+{
+    return m_window.port->count();
+}
+int Window1MaintenanceView::selectedQueueRow() const
+{
+    return m_window.port->currentIndex();
+}
+void Window1MaintenanceView::selectQueueRow(int row)
+{
+    m_window.port->setCurrentIndex(row);
+}
+QString Window1MaintenanceView::queueMenuText() const
+{
+    return m_window.port->currentText();
+}
+QString Window1MaintenanceView::queueMenuTag() const
+{
+    return m_window.port->currentData().toString();
+}
+void Window1MaintenanceView::setQueueMenuEnabled(bool enabled)
+{
+    m_window.port->setEnabled(enabled);
+}
+
+void Window1MaintenanceView::setListBusy(bool busy)
+{
+    m_window.refrBtn->setVisible(!busy);
+    m_window.portloader->setVisible(busy);
+    if (busy)
+        m_window.portloader->start();
+    else
+        m_window.portloader->stop();
+}
+
+// ---- Buttons and fields ------------------------------------------------------------
+
+void Window1MaintenanceView::setQueueButtonsEnabled(bool enabled)
+{
+    for (QWidget* button : { m_window.maintTestBtn, m_window.maintAdjDefBtn, m_window.maintAdjExtracBtn,
+             m_window.maintAdjPageBtn, m_window.maintDelBtn, m_window.maintExportBtn, m_window.maintIntNameBtn,
+             m_window.maintQueueBtn, m_window.pauseSaveBtn, m_window.sendBtn, m_window.delChunkSaveBtn })
+        button->setEnabled(enabled);
+}
+
+void Window1MaintenanceView::setCalibrateEnabled(bool enabled)
+{
+    m_window.maintCalibrateBtn->setEnabled(enabled);
+}
+void Window1MaintenanceView::setResetEnabled(bool enabled)
+{
+    m_window.maintResetPrinterBtn->setEnabled(enabled);
+}
+
+bool Window1MaintenanceView::maintenanceTabShown() const
+{
+    return m_window.TabPanel1->value() == Window1::kMaintenanceTab;
+}
+
+void Window1MaintenanceView::setOptionFields(const QString& delay, const QString& chunk, const QString& pause)
+{
+    m_window.delayTxt->setText(delay);
+    m_window.chunkTxt->setText(chunk);
+    m_window.pauseTxt->setText(pause);
+}
+
+QString Window1MaintenanceView::sendText() const
+{
+    return m_window.sendTxt->text();
+}
+
+void Window1MaintenanceView::setLoadingShown(bool shown)
+{
+    loadingWin::showOver(&m_window, m_window.loader.data(), shown);
+}
+
+// ---- The chosen queue --------------------------------------------------------------
+
+QString Window1MaintenanceView::gport() const
+{
+    return m_window.gport;
+}
+QString Window1MaintenanceView::gname() const
+{
+    return m_window.gname;
+}
+
+void Window1MaintenanceView::setChosenQueue(const QString& gport, const QString& gname)
+{
+    m_window.gport = gport;
+    m_window.gname = gname;
+}
+
+// ---- Uninstall's message page ---------------------------------------------------------
+
+void Window1MaintenanceView::showMessagePage(const QString& text)
+{
+    m_window.animateHeight(290);
+    m_window.checkingInstallLbl->setText(text);
+    m_window.mainPanel->setValue(Window1::kStatusPage);
+    m_window.loadCanv->show();
+    m_window.loadCanv->start();
+    QCoreApplication::processEvents();
+}
+
+void Window1MaintenanceView::setMessagePageText(const QString& text, int pixelSize)
+{
+    if (pixelSize > 0) {
+        QFont font = m_window.checkingInstallLbl->font();
+        font.setPixelSize(pixelSize);
+        m_window.checkingInstallLbl->setFont(font);
+    }
+    m_window.checkingInstallLbl->setText(text);
+}
+
+void Window1MaintenanceView::finishMessagePage()
+{
+    m_window.loadCanv->stop();
+    m_window.loadCanv->hide();
+    m_window.unCompBtn->setEnabled(true);
+    m_window.unCompBtn->show();
+}
+
+void Window1MaintenanceView::quitApplication()
+{
+    QCoreApplication::quit();
+}
+
+// ---- The queue viewer -----------------------------------------------------------------
+
+void Window1MaintenanceView::showQueueViewer(
+    const QString& cport, const QString& displayName, const maintenance::ViewerState& state)
+{
+    returneddata* viewer = returneddata::instance();
+    viewer->fill(cport, displayName, state);
+    viewer->raise();
+}
+
+} // namespace cv

@@ -1,0 +1,204 @@
+#include "queue/CupsState.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace cv::CupsState {
+
+namespace {
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+// A fresh connection to the scheduler named by CUPS_SERVER (or the
+// client.conf default); libcups caches the server, so it is read again.
+Http connectToScheduler()
+{
+    cupsSetServer(nullptr);
+    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+}
+
+QString text(ipp_attribute_t* attribute, int index = 0)
+{
+    const char* value = ippGetString(attribute, index, nullptr);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+const char* const kPrinterAttributes[] = { "printer-name", "printer-info", "printer-state", "printer-state-reasons",
+    "printer-state-message", "printer-is-accepting-jobs" };
+
+ipp_t* newRequest(ipp_op_t operation)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+void addPrinterAttributes(ipp_t* request)
+{
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        int(sizeof kPrinterAttributes / sizeof *kPrinterAttributes), nullptr, kPrinterAttributes);
+}
+
+// The printer groups of a response.
+QList<Queue> printersOf(ipp_t* response)
+{
+    QList<Queue> out;
+    Queue current;
+    bool inPrinter = false;
+    auto flush = [&] {
+        if (inPrinter && !current.name.isEmpty())
+            out.append(current);
+        current = Queue();
+        inPrinter = false;
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        const char* name = ippGetName(a);
+        if (!name || ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+            flush();
+            continue;
+        }
+        inPrinter = true;
+        const QByteArray n(name);
+        if (n == "printer-name")
+            current.name = text(a);
+        else if (n == "printer-info")
+            current.info = text(a);
+        else if (n == "printer-state")
+            current.state = ippGetInteger(a, 0);
+        else if (n == "printer-state-message")
+            current.stateMessage = text(a);
+        else if (n == "printer-is-accepting-jobs")
+            current.accepting = ippGetBoolean(a, 0) != 0;
+        else if (n == "printer-state-reasons") {
+            for (int i = 0; i < ippGetCount(a); ++i)
+                current.reasons.append(text(a, i));
+        }
+    }
+    flush();
+    return out;
+}
+
+bool succeeded(ipp_t* response)
+{
+    return response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QString printerUri(const QString& name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+        name.toUtf8().constData());
+    return QString::fromUtf8(uri);
+}
+
+} // namespace
+
+bool Queue::offline() const
+{
+    for (const QString& reason : reasons)
+        if (reason.startsWith(QLatin1String("offline"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+std::optional<QList<Queue>> queues()
+{
+    Http http = connectToScheduler();
+    if (!http)
+        return std::nullopt;
+    ipp_t* request = newRequest(IPP_OP_CUPS_GET_PRINTERS);
+    addPrinterAttributes(request);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return std::nullopt;
+    // A scheduler without any queue answers "not found".
+    if (ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND)
+        return QList<Queue>();
+    if (!succeeded(response.get()))
+        return std::nullopt;
+    return printersOf(response.get());
+}
+
+std::optional<QStringList> queueNames()
+{
+    const auto list = queues();
+    if (!list)
+        return std::nullopt;
+    QStringList names;
+    for (const Queue& q : *list)
+        names.append(q.name.toLower());
+    return names;
+}
+
+QueueRead readQueue(const QString& name)
+{
+    QueueRead out;
+    if (name.isEmpty())
+        return out;
+    Http http = connectToScheduler();
+    if (!http)
+        return out;
+    const QByteArray uri = printerUri(name).toUtf8();
+
+    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    addPrinterAttributes(request);
+    Ipp printer(cupsDoRequest(http.get(), request, "/"));
+    if (!printer)
+        return out;
+    out.answered = true;
+    if (!succeeded(printer.get()))
+        return out; // not found (or not allowed to see it)
+    const QList<Queue> found = printersOf(printer.get());
+    if (found.isEmpty())
+        return out;
+    out.found = true;
+    out.queue = found.first();
+
+    static const char* const jobAttributes[]
+        = { "job-id", "job-name", "job-originating-user-name", "job-k-octets", "job-state" };
+    request = newRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        int(sizeof jobAttributes / sizeof *jobAttributes), nullptr, jobAttributes);
+    Ipp jobs(cupsDoRequest(http.get(), request, "/"));
+    if (!succeeded(jobs.get()))
+        return out;
+    Job current;
+    auto flush = [&] {
+        if (current.id > 0)
+            out.jobs.append(current);
+        current = Job();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(jobs.get()); a; a = ippNextAttribute(jobs.get())) {
+        const char* attr = ippGetName(a);
+        if (!attr || ippGetGroupTag(a) != IPP_TAG_JOB) {
+            flush();
+            continue;
+        }
+        const QByteArray n(attr);
+        if (n == "job-id")
+            current.id = ippGetInteger(a, 0);
+        else if (n == "job-name")
+            current.title = text(a);
+        else if (n == "job-originating-user-name")
+            current.owner = text(a);
+        else if (n == "job-k-octets")
+            current.kiloBytes = ippGetInteger(a, 0);
+        else if (n == "job-state")
+            current.state = ippGetInteger(a, 0);
+    }
+    flush();
+    return out;
+}
+
+} // namespace cv::CupsState
