@@ -16,7 +16,8 @@ namespace cv::test::ppd {
 
 inline QString dataDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+    // From the source tree (a compiler cache may leave __FILE__ relative).
+    return QStringLiteral(CV_SOURCE_DIR "/tests/ppd/data/");
 }
 
 inline QByteArray readAll(const QString& path)
@@ -34,7 +35,7 @@ inline QString fixtureTemplate()
 inline QString shippedTemplate()
 {
     return QString::fromUtf8(readAll(
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/bundle/zpl.ppd")));
+        QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
 }
 
 inline cv::ppd::PpdContext goldenContext(
