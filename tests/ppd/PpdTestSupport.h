@@ -34,8 +34,7 @@ inline QString fixtureTemplate()
 // The template that ships in the bundle, from the source tree.
 inline QString shippedTemplate()
 {
-    return QString::fromUtf8(readAll(
-        QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
+    return QString::fromUtf8(readAll(QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
 }
 
 inline cv::ppd::PpdContext goldenContext(
