@@ -16,6 +16,7 @@ namespace cv::test::ppd {
 
 inline QString dataDir()
 {
+    // From the source tree (a compiler cache may leave __FILE__ relative).
     return QStringLiteral(CV_SOURCE_DIR "/tests/ppd/data/");
 }
 
@@ -33,8 +34,7 @@ inline QString fixtureTemplate()
 // The template that ships in the bundle, from the source tree.
 inline QString shippedTemplate()
 {
-    return QString::fromUtf8(readAll(
-        QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
+    return QString::fromUtf8(readAll(QStringLiteral(CV_SOURCE_DIR "/resources/bundle/zpl.ppd")));
 }
 
 inline cv::ppd::PpdContext goldenContext(

@@ -320,6 +320,8 @@ public:
     // ---- Methods other subsystems fill ---------------------------------------
     // Refills a pop-up with the driver's installed queues (maintenance).
     void fillprintmenu(QComboBox* menu);
+    // Fills the advanced settings window being opened from the settings record.
+    void setadvanced();
 
 public slots:
     // ---- Event handlers (control_event) ---------------------------------------
