@@ -56,15 +56,46 @@ QString encodedQueuePath(const QString& queue)
 
 int connectionKind(const QString& connection)
 {
-    if (connection == QLatin1String("Bonjour"))
+    auto is = [&](const char* name) { return connection.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Bonjour"))
         return KindBonjour;
-    if (connection == QLatin1String("TCP-IP LPR/LPD"))
+    if (is("TCP-IP LPR/LPD"))
         return KindLpd;
-    if (connection == QLatin1String("TCP-IP IPP"))
+    if (is("TCP-IP IPP"))
         return KindIpp;
-    if (connection == QLatin1String("TCP-IP RAW (Jet Direct)"))
+    if (is("TCP-IP RAW (Jet Direct)"))
         return KindSocket;
     return KindUsb;
+}
+
+int recordConnectionKind()
+{
+    return connectionKind(textOf(QStringLiteral("Connection")));
+}
+
+namespace {
+
+// The local relay: a USB connection without a chosen printer's name.
+bool isLocalRelay(int kind)
+{
+    return kind == KindUsb && textOf(QStringLiteral("Address")).isEmpty();
+}
+
+// The display name the queue gets: "UPSThermalPrinter" in UPS mode.
+QString installDisplayName(int kind)
+{
+    if (!isLocalRelay(kind) && flagOf(QStringLiteral("UPS")))
+        return QStringLiteral("UPSThermalPrinter");
+    return textOf(QStringLiteral("Name")).trimmed();
+}
+
+} // namespace
+
+QString installQueueName(int kind)
+{
+    if (flagOf(QStringLiteral("SalesForce")) && kind >= KindLpd && kind <= KindBonjour)
+        return QStringLiteral("ZEBRA");
+    return queueNameFor(installDisplayName(kind));
 }
 
 bool isValidPrinterAddress(const QString& address)
@@ -103,7 +134,7 @@ InstallPlan planInstall(int kind)
 
     const QString address = textOf(QStringLiteral("Address"));
     const QString backend = textOf(QStringLiteral("Backend"));
-    const bool localRelay = kind == KindUsb && address.isEmpty();
+    const bool localRelay = isLocalRelay(kind);
     QString uri = backend;
     if (!localRelay) {
         if (flagOf(QStringLiteral("UPS")))
@@ -127,8 +158,8 @@ InstallPlan planInstall(int kind)
     else if (backend.compare(QLatin1String("tetPrnt"), Qt::CaseInsensitive) == 0)
         uri = QStringLiteral("socket://localhost:6632");
 
-    plan.displayName = textOf(QStringLiteral("Name")).trimmed();
-    plan.queue = queueNameFor(plan.displayName);
+    plan.displayName = installDisplayName(kind);
+    plan.queue = installQueueName(kind);
 
     if (kind == KindLpd || kind == KindIpp || kind == KindSocket) {
         if (!isValidPrinterAddress(address)) {
@@ -368,6 +399,41 @@ void PrintTestLabel(const QString& queue)
     finish();
 }
 
+namespace {
+
+// The names of the scheduler's queues, lower-cased, read as the user; nullopt
+// when the scheduler does not answer or the list cannot be read.
+std::optional<QSet<QString>> readQueueList()
+{
+    const auto& paths = SystemPaths::instance();
+    const CommandResult running = CommandRunner::run(paths.tool(Tool::Lpstat), { QStringLiteral("-r") });
+    if (!running.ok() || !running.output.contains(QLatin1String("scheduler is running")))
+        return std::nullopt;
+    RunOptions apart;
+    apart.mergeErrors = false;
+    const CommandResult list = CommandRunner::run(paths.tool(Tool::Lpstat), { QStringLiteral("-e") }, apart);
+    if (!list.started || list.timedOut)
+        return std::nullopt;
+    // lpstat -e fails only with a complaint when there is no queue at all.
+    if (list.exitCode != 0 && !list.errorOutput.contains(QLatin1String("No destinations added"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QSet<QString> queues;
+    const QStringList lines = list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        queues.insert(line.trimmed().toLower());
+    return queues;
+}
+
+} // namespace
+
+std::optional<bool> queueExists(const QString& queue)
+{
+    const std::optional<QSet<QString>> queues = readQueueList();
+    if (!queues)
+        return std::nullopt;
+    return queues->contains(queue.toLower());
+}
+
 void RemoveOldPPDs()
 {
     const QString folder = SystemPaths::instance().ppdFolder();
@@ -391,25 +457,12 @@ void RemoveOldPPDs()
         return;
 
     // Read the scheduler's queue list once; without it nothing is deleted.
-    const auto& paths = SystemPaths::instance();
-    const CommandResult running = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-r")});
-    if (!running.ok() || !running.output.contains(QLatin1String("scheduler is running")))
+    const std::optional<QSet<QString>> queues = readQueueList();
+    if (!queues)
         return;
-    RunOptions apart;
-    apart.mergeErrors = false;
-    const CommandResult list = CommandRunner::run(paths.tool(Tool::Lpstat), {QStringLiteral("-e")}, apart);
-    if (!list.started || list.timedOut)
-        return;
-    // lpstat -e fails only with a complaint when there is no queue at all.
-    if (list.exitCode != 0 && !list.errorOutput.contains(QLatin1String("No destinations added"), Qt::CaseInsensitive))
-        return;
-    QSet<QString> queues;
-    const QStringList lines = list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        queues.insert(line.trimmed().toLower());
 
     for (const auto& [name, queue] : copies) {
-        if (!queues.contains(queue.toLower()))
+        if (!queues->contains(queue.toLower()))
             QFile::remove(folder + name);
         QCoreApplication::processEvents();
     }

@@ -757,12 +757,24 @@ void WizardController::nextBtn12_Action()
 
 bool WizardController::makeAndInstall()
 {
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const int kind = kindOf(textOf(QStringLiteral("Connection")));
+    const ppd::PpdWriteResult ppd = UM::MakePPD(kind);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         return false;
     }
-    return UM::Installprinter(kindOf(textOf(QStringLiteral("Connection"))), true);
+    return UM::Installprinter(kind, true);
+}
+
+bool WizardController::mayReplaceQueue(int kind)
+{
+    const QString queue = UM::installQueueName(kind);
+    if (queue.isEmpty() || !UM::queueExists(queue).value_or(false))
+        return true;
+    if (DialogService::instance().confirm(QStringLiteral("A printer named %1 already exists. Replace it?").arg(queue)))
+        return true;
+    m_view.showPage(kName);
+    return false;
 }
 
 void WizardController::installFailed()
@@ -777,6 +789,8 @@ void WizardController::addPrinterBtn_Action()
     // The current model governs: on the wizard road it is the model menu's
     // choice, after a settings import the model read back with the settings.
     const PrinterModel model = UM::model;
+    if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
@@ -877,10 +891,12 @@ void WizardController::didNotPrintBtn_Action()
 
 void WizardController::testAppleBtn_Action()
 {
+    if (!mayReplaceQueue(UM::KindUsb))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const ppd::PpdWriteResult ppd = UM::MakePPD(UM::KindUsb);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         installFailed();

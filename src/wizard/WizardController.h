@@ -152,6 +152,9 @@ private:
     // Generates the PPD and installs the queue with a test print; false when
     // either failed (its message has been shown).
     bool makeAndInstall();
+    // True when no queue of the name the install would use exists, or the user
+    // agreed to replace it; otherwise shows the name page and gives false.
+    bool mayReplaceQueue(int kind);
     void installFailed();
 
     WizardView& m_view;
