@@ -22,14 +22,17 @@ struct PlatformTable {
     const char* systemctl;
     const char* cupsBin;     // lp, lpr, lpq, lpstat, lprm, lpoptions, cupstestppd
     const char* cupsSbin;    // lpadmin, cupsenable, cupsdisable, cupsreject
+    const char* timeout;     // runs a command with a time limit
 };
 
 #if defined(Q_OS_MACOS)
 constexpr PlatformTable kPlatform{"/usr/libexec/cups/backend/", "admin", "wheel", "/bin/", "/usr/sbin/chown",
-                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/"};
+                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/",
+                                  "/usr/local/bin/timeout"};
 #else
 constexpr PlatformTable kPlatform{"/usr/lib/cups/backend/", "lpadmin", "root", "/bin/", "/bin/chown",
-                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/"};
+                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/",
+                                  "/usr/bin/timeout"};
 #endif
 
 // The designed layout, relative to the root.
@@ -148,6 +151,7 @@ QString SystemPaths::tool(Tool t) const
     case Tool::Cupsenable: return cupsSbin + QStringLiteral("cupsenable");
     case Tool::Cupsdisable: return cupsSbin + QStringLiteral("cupsdisable");
     case Tool::Cupstestppd: return cupsBin + QStringLiteral("cupstestppd");
+    case Tool::Timeout: return QString::fromLatin1(kPlatform.timeout);
     }
     return {};
 }

@@ -11,6 +11,7 @@ namespace cv {
 enum class Tool {
     Sh, Chmod, Chown, Mkdir, Rm, Cp, Sudo, Systemctl,
     Lpadmin, Lpoptions, Lpr, Lprm, Lpq, Lpstat, Cupsreject, Cupsenable, Cupsdisable, Cupstestppd,
+    Timeout, // runs a command with a time limit (coreutils)
 };
 
 // Builds every absolute path the utility uses. The driver's own folders keep
