@@ -126,8 +126,16 @@ Part partFor(const QString& name)
 
 void fail(const QString& text) { fileErrors.append(text); }
 
+// The mode of an installed part. The USB backend runs as root under CUPS,
+// which runs a backend as root only when others may not execute it.
+QString modeFor(const Part& p)
+{
+    return QFileInfo(p.installed).fileName() == QLatin1String("cusb") ? QStringLiteral("744") : QStringLiteral("755");
+}
+
 // Owner and mode steps shared by the parts; a failed step is listed.
-bool ownerAndMode(const QString& installed, const QString& owner, const QString& ownerText, const QString& modeText)
+bool ownerAndMode(const QString& installed, const QString& owner, const QString& ownerText, const QString& modeText,
+    const QString& mode = QStringLiteral("755"))
 {
     if (isLink(installed)) {
         // Never change what a link points at; the link is not ours to fix.
@@ -138,7 +146,7 @@ bool ownerAndMode(const QString& installed, const QString& owner, const QString&
         fail(ownerText);
         return false;
     }
-    if (modeOf(installed) != QLatin1String("755") && !setMode(installed, QStringLiteral("755"), true)) {
+    if (modeOf(installed) != mode && !setMode(installed, mode, true)) {
         fail(modeText);
         return false;
     }
@@ -157,7 +165,7 @@ void checkStandardPart(const Part& p)
             return;
         }
     }
-    ownerAndMode(p.installed, p.owner, QLatin1String(p.ownerText), p.modeText);
+    ownerAndMode(p.installed, p.owner, QLatin1String(p.ownerText), p.modeText, modeFor(p));
 }
 
 void checkUtility()

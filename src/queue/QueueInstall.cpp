@@ -181,16 +181,13 @@ InstallPlan planInstall(int kind)
             uri = QStringLiteral("ipp://") + address + QLatin1Char('/') + encodedQueuePath(queuePath);
         else
             uri = QStringLiteral("socket://") + address + QLatin1Char('/');
-    } else if (localRelay && uri == backend && backend.compare(QLatin1String("port"), Qt::CaseInsensitive) != 0) {
-        if (backend.isEmpty() || !backend.contains(QLatin1Char(':'))) {
-            plan.error = QStringLiteral("Choose the printer to install first.");
-            return plan;
-        }
+    } else if (uri.trimmed().isEmpty() || (uri == backend && !backend.contains(QLatin1Char(':')))) {
+        // A printer listed without a device URI for its route (or none chosen).
+        plan.error = QStringLiteral("Choose the printer to install first.");
+        return plan;
     }
 
     const bool raw = flagOf(QStringLiteral("SalesForce"));
-    if (raw && kind >= KindLpd)
-        plan.queue = QStringLiteral("ZEBRA");
     if (plan.queue.isEmpty()) {
         plan.error = QStringLiteral("The printer name must contain letters or digits.");
         return plan;

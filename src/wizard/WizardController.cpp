@@ -152,18 +152,16 @@ void WizardController::listPrinters()
         if (m_discovery.tetherly)
             m_discovery.tetherly();
     } else if (same(connection, "Bonjour")) {
-        if (m_discovery.bonjour && m_discovery.bonjour()) {
-            addPrinterRows(Route::Bonjour);
-        } else {
+        const bool found = m_discovery.bonjour && m_discovery.bonjour();
+        if (!found || addPrinterRows(Route::Bonjour) == 0) {
             DialogService::instance().message(
                 QStringLiteral("There appear to be no printers responding by Bonjour\n\n"
                                "Please check your printer is connected and turned on and try again"));
             m_view.showPage(kConnection);
         }
     } else {
-        if (m_discovery.usb && m_discovery.usb()) {
-            addPrinterRows(Route::Corvantis);
-        } else {
+        const bool found = m_discovery.usb && m_discovery.usb();
+        if (!found || addPrinterRows(Route::Corvantis) == 0) {
             DialogService::instance().message(
                 QStringLiteral("There appear to be no printers responding on USB\n\n"
                                "Please check your printer is connected directly to your Mac and turned on and try "
@@ -179,25 +177,33 @@ void WizardController::listPrinters()
         choosePrinterRow(0);
 }
 
-void WizardController::addPrinterRows(Route route)
+int WizardController::addPrinterRows(Route route)
 {
     for (const auto& record : UM::AvailablePrinters.values()) {
         Route rowRoute = route;
         QString suffix;
+        QString uri;
         if (route == Route::Bonjour) {
             suffix = QStringLiteral(" - Using Bonjour");
+            uri = record->BonjourBackend;
         } else if (ModifierSource::instance().controlDown()) {
             rowRoute = Route::Apple;
             suffix = QStringLiteral(" - Using Apple Backend");
+            uri = record->AppleBackend;
         } else {
             rowRoute = Route::Corvantis;
             suffix = QStringLiteral(" - Using Corvantis Backend");
+            uri = record->CorvantisBackend;
         }
+        // A printer that its route lists without a device URI cannot be installed.
+        if (uri.trimmed().isEmpty())
+            continue;
         printerPop.addRow(record->Name + suffix, record);
         printerRoutes.append(rowRoute);
     }
     if (printerPop.rowCount() > 0)
         choosePrinterRow(0);
+    return printerPop.rowCount();
 }
 
 void WizardController::onTetherlyReply()

@@ -143,7 +143,8 @@ public:
 
 private:
     void listPrinters();
-    void addPrinterRows(Route route);
+    // Lists the discovered printers that have a device URI for the route; gives the rows listed.
+    int addPrinterRows(Route route);
     void onTetherlyReply();
     // Runs the address check and shows its verdict; false when it was not run.
     bool checkAddress(QString* tip);
