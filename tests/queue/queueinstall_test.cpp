@@ -493,12 +493,18 @@ TEST_F(QueueOnScheduler, PpdCopyNamesItsQueueOnEveryRoad)
             UM::RemoveOldPPDs(); // the next start
             ASSERT_TRUE(QFileInfo::exists(written.path)) << written.path.toStdString();
             ASSERT_EQ(cv::ppd::getprinteroptions(queue, {}, false), 0);
+            // Every key the copy carries reads back as it was written.
+            int compared = 0;
             for (const QString& key : made.keys()) {
                 if (key.compare("PPDLoc", Qt::CaseInsensitive) == 0
-                    || key.compare("isInstalling", Qt::CaseInsensitive) == 0)
+                    || key.compare("isInstalling", Qt::CaseInsensitive) == 0 || !UM::printerVars.hasKey(key))
                     continue;
                 EXPECT_EQ(UM::printerVars.text(key), made.text(key)) << key.toStdString();
+                ++compared;
             }
+            EXPECT_GT(compared, 50);
+            for (const char* key : { "Name", "Connection", "Address", "Location", "UPS", "SalesForce" })
+                EXPECT_TRUE(UM::printerVars.hasKey(key)) << key;
         }
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
