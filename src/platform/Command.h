@@ -36,6 +36,18 @@ QString shellQuote(const QString& argument);
 // Quotes each argument and joins them with blanks.
 QString shellJoin(const QStringList& arguments);
 
+// While an object of this class lives, commands run from the main thread wait
+// with the event loop turning (timers and painting, no user input), so a busy
+// wheel keeps moving while a slow command runs. Scopes nest.
+class ResponsiveWait {
+public:
+    ResponsiveWait();
+    ~ResponsiveWait();
+    ResponsiveWait(const ResponsiveWait&) = delete;
+    ResponsiveWait& operator=(const ResponsiveWait&) = delete;
+    static bool active();
+};
+
 // The one place that runs external programs. Arguments are passed as a
 // vector; a shell line is only run through runShellLine, and callers build
 // such lines with shellQuote so that no outside text can change them.

@@ -152,18 +152,16 @@ void WizardController::listPrinters()
         if (m_discovery.tetherly)
             m_discovery.tetherly();
     } else if (same(connection, "Bonjour")) {
-        if (m_discovery.bonjour && m_discovery.bonjour()) {
-            addPrinterRows(Route::Bonjour);
-        } else {
+        const bool found = m_discovery.bonjour && m_discovery.bonjour();
+        if (!found || addPrinterRows(Route::Bonjour) == 0) {
             DialogService::instance().message(
                 QStringLiteral("There appear to be no printers responding by Bonjour\n\n"
                                "Please check your printer is connected and turned on and try again"));
             m_view.showPage(kConnection);
         }
     } else {
-        if (m_discovery.usb && m_discovery.usb()) {
-            addPrinterRows(Route::Corvantis);
-        } else {
+        const bool found = m_discovery.usb && m_discovery.usb();
+        if (!found || addPrinterRows(Route::Corvantis) == 0) {
             DialogService::instance().message(
                 QStringLiteral("There appear to be no printers responding on USB\n\n"
                                "Please check your printer is connected directly to your Mac and turned on and try "
@@ -179,25 +177,33 @@ void WizardController::listPrinters()
         choosePrinterRow(0);
 }
 
-void WizardController::addPrinterRows(Route route)
+int WizardController::addPrinterRows(Route route)
 {
     for (const auto& record : UM::AvailablePrinters.values()) {
         Route rowRoute = route;
         QString suffix;
+        QString uri;
         if (route == Route::Bonjour) {
             suffix = QStringLiteral(" - Using Bonjour");
+            uri = record->BonjourBackend;
         } else if (ModifierSource::instance().controlDown()) {
             rowRoute = Route::Apple;
             suffix = QStringLiteral(" - Using Apple Backend");
+            uri = record->AppleBackend;
         } else {
             rowRoute = Route::Corvantis;
             suffix = QStringLiteral(" - Using Corvantis Backend");
+            uri = record->CorvantisBackend;
         }
+        // A printer that its route lists without a device URI cannot be installed.
+        if (uri.trimmed().isEmpty())
+            continue;
         printerPop.addRow(record->Name + suffix, record);
         printerRoutes.append(rowRoute);
     }
     if (printerPop.rowCount() > 0)
         choosePrinterRow(0);
+    return printerPop.rowCount();
 }
 
 void WizardController::onTetherlyReply()
@@ -757,12 +763,24 @@ void WizardController::nextBtn12_Action()
 
 bool WizardController::makeAndInstall()
 {
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const int kind = kindOf(textOf(QStringLiteral("Connection")));
+    const ppd::PpdWriteResult ppd = UM::MakePPD(kind);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         return false;
     }
-    return UM::Installprinter(kindOf(textOf(QStringLiteral("Connection"))), true);
+    return UM::Installprinter(kind, true);
+}
+
+bool WizardController::mayReplaceQueue(int kind)
+{
+    const QString queue = UM::installQueueName(kind);
+    if (queue.isEmpty() || !UM::queueExists(queue).value_or(false))
+        return true;
+    if (DialogService::instance().confirm(QStringLiteral("A printer named %1 already exists. Replace it?").arg(queue)))
+        return true;
+    m_view.showPage(kName);
+    return false;
 }
 
 void WizardController::installFailed()
@@ -777,6 +795,8 @@ void WizardController::addPrinterBtn_Action()
     // The current model governs: on the wizard road it is the model menu's
     // choice, after a settings import the model read back with the settings.
     const PrinterModel model = UM::model;
+    if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
@@ -877,10 +897,12 @@ void WizardController::didNotPrintBtn_Action()
 
 void WizardController::testAppleBtn_Action()
 {
+    if (!mayReplaceQueue(UM::KindUsb))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const ppd::PpdWriteResult ppd = UM::MakePPD(UM::KindUsb);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         installFailed();

@@ -143,7 +143,8 @@ public:
 
 private:
     void listPrinters();
-    void addPrinterRows(Route route);
+    // Lists the discovered printers that have a device URI for the route; gives the rows listed.
+    int addPrinterRows(Route route);
     void onTetherlyReply();
     // Runs the address check and shows its verdict; false when it was not run.
     bool checkAddress(QString* tip);
@@ -152,6 +153,9 @@ private:
     // Generates the PPD and installs the queue with a test print; false when
     // either failed (its message has been shown).
     bool makeAndInstall();
+    // True when no queue of the name the install would use exists, or the user
+    // agreed to replace it; otherwise shows the name page and gives false.
+    bool mayReplaceQueue(int kind);
     void installFailed();
 
     WizardView& m_view;

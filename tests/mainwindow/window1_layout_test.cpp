@@ -65,6 +65,9 @@ struct Fixture : ::testing::Test {
             cv::UtilityMod::AvailablePrinters.clear();
             auto p = std::make_shared<cv::UtilityMod::AvailablePrinter>();
             p->Name = "Stand-in";
+            // A printer is offered only with a device URI for its route.
+            p->CorvantisBackend = "cusb://Stand-in?serial=1";
+            p->BonjourBackend = "dnssd://Stand-in._ipp._tcp.local/";
             cv::UtilityMod::AvailablePrinters.insert("1", p);
             return true;
         };
