@@ -1,5 +1,5 @@
 # Entry points for people and CI. Everything else is plain CMake.
-#   make run    set up, build and start the utility in the sandbox
+#   make run    set up, build the utility and cv-dev, start the utility in the sandbox
 #   make test   set up, build and run every test
 # Options: SANDBOX=0 (run against the real system), CMAKE_ARGS=... (extra
 # configure arguments, e.g. -DCORVANTIS_EDITION=Dymo), PRESET=sanitize.
@@ -10,7 +10,7 @@ CMAKE_ARGS ?=
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 BIN := $(BUILD_DIR)/bundle/bin
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build build-app run test bench clean
 
 all: build
 
@@ -24,7 +24,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# Only what `make run` starts: the utility, cv-dev and the bundle's resources,
+# not the test programs.
+build-app: configure
+	cmake --build --preset $(PRESET) --target corvantis-utility cv-dev
+
+run: build-app
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != "offscreen" ]; then \
 	  echo "No display found. Run the utility in a virtual display instead:"; \
 	  echo "    xvfb-run -a make run"; \

@@ -52,6 +52,7 @@ QString systemUsbListing()
 {
     RunOptions options;
     options.timeoutMs = kSystemUsbTimeoutMs;
+    options.keepPainting = true; // "Collecting printers please wait..." stays drawn
     // A backend that runs out of time gives what it printed so far.
     const CommandResult r = CommandRunner::run(SystemPaths::instance().cupsBackend(QStringLiteral("usb")), {}, options);
     return r.started ? r.output : QString();

@@ -2,7 +2,10 @@
 
 #include "platform/SystemPaths.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace cv {
 
@@ -59,7 +62,19 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
         process.write(options.input);
     process.closeWriteChannel();
 
-    if (!process.waitForFinished(options.timeoutMs)) {
+    bool finished = false;
+    if (options.keepPainting && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!finished && clock.elapsed() < options.timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            finished = process.waitForFinished(int(qMin<qint64>(30, options.timeoutMs - clock.elapsed())));
+        }
+    } else {
+        finished = process.waitForFinished(options.timeoutMs);
+    }
+    if (!finished) {
         result.timedOut = true;
         process.kill();
         process.waitForFinished(2000);

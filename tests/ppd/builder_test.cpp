@@ -107,7 +107,7 @@ TEST_F(PpdBuilder, FixtureTokensAndLookAlikes)
     EXPECT_TRUE(t.contains(QLatin1String("*cvOverCount: \"2\"\r*cvOverTop: \"1200|3400|\"")));
     EXPECT_FALSE(t.contains(QLatin1String("\n")));
     const QString noTokens = QStringLiteral("*PPD-Adobe: \"4.3\"\r*% nothing to fill\r");
-    EXPECT_EQ(buildPpdText(noTokens, defaultRecord(), {}, -1, goldenContext()).text, noTokens);
+    EXPECT_EQ(buildPpdText(noTokens, defaultRecord(), threeSizes(), -1, goldenContext()).text, noTokens);
 }
 
 // ---- Part: command language, model number, filter, resolutions -----------

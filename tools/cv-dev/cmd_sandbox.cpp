@@ -106,10 +106,11 @@ int runSandbox(const QStringList& argsIn)
     out << "Sandbox:\n"
         << "  root folder   " << root << '\n'
         << "  cupsd socket  " << cupsd.socketPath() << " (CUPS_SERVER)\n"
-        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n"
+        << "  fake printer  127.0.0.1:" << printer.port()
+        << " (type this address on the network page; what it receives is appended to " << printerLog << ")\n"
         << "  USB printer   \"Zebra GK420d\" listed by " << backends << "/usb, sending to the fake printer\n"
-        << "                (hold Command (Super) while pressing Next on the connection page: its row then\n"
-        << "                 takes the usb backend's device URI)\n";
+        << "                (hold Control, the Super key, while pressing Next on the connection page: its row\n"
+        << "                 then takes the usb backend's device URI)\n";
     out.flush();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
