@@ -446,18 +446,18 @@ void WizardController::nextBtn4_Action()
                 return;
             }
         }
-        // The queue name travels into the PPD's settings lines: refused here,
-        // as the connection chooser does, not only later by the PPD writer.
-        const QString refused = ConnectionChooser::acceptNetworkForm(
-            {address, m_view.text(C::EditField6).trimmed(), m_view.isChecked(C::CheckBox1)}, vars());
-        if (!refused.isEmpty()) {
-            DialogService::instance().message(refused);
-            return;
-        }
         if (!UM::isValidPrinterAddress(address)) {
             DialogService::instance().message(
                 QStringLiteral("The printer address is not valid. Enter a host name or an IP address, optionally "
                                "followed by a colon and a port."));
+            return;
+        }
+        // The queue name travels into the PPD's settings lines: refused here,
+        // as the connection chooser does, not only later by the PPD writer.
+        const QString refused = ConnectionChooser::acceptNetworkForm(
+            { address, m_view.text(C::EditField6).trimmed(), m_view.isChecked(C::CheckBox1) }, vars());
+        if (!refused.isEmpty()) {
+            DialogService::instance().message(refused);
             return;
         }
         QString tip;

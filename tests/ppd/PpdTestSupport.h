@@ -7,6 +7,7 @@
 #include "ppd/PpdWriter.h"
 #include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +15,19 @@
 
 namespace cv::test::ppd {
 
+// The folder of this file. A compiler cache can make __FILE__ relative to the
+// build folder, one level above the folder the test programs run in.
+inline QString supportFolder()
+{
+    const QString file = QStringLiteral(__FILE__);
+    if (QFileInfo(file).isAbsolute())
+        return QFileInfo(file).absolutePath();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../") + file).absolutePath();
+}
+
 inline QString dataDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+    return supportFolder() + QStringLiteral("/data/");
 }
 
 inline QByteArray readAll(const QString& path)
@@ -33,8 +44,7 @@ inline QString fixtureTemplate()
 // The template that ships in the bundle, from the source tree.
 inline QString shippedTemplate()
 {
-    return QString::fromUtf8(readAll(
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/bundle/zpl.ppd")));
+    return QString::fromUtf8(readAll(supportFolder() + QStringLiteral("/../../resources/bundle/zpl.ppd")));
 }
 
 inline cv::ppd::PpdContext goldenContext(
