@@ -512,7 +512,7 @@ TEST_F(PpdBuilder, RefusesValuesThatBreakThePpd)
     EXPECT_TRUE(badName.error.contains(QLatin1String("A \"quoted\" size")));
 
     const PpdBuild longName = build(defaultRecord(), { LabelSize(QString(200, QLatin1Char('n')), 2, 1, false) });
-    EXPECT_TRUE(longName.error.contains(QLatin1String("255")));
+    EXPECT_TRUE(longName.error.contains(QLatin1String("too long"))) << longName.error.toStdString();
 
     EXPECT_FALSE(buildPpdText(QString(), defaultRecord(), threeSizes(), -1, goldenContext()).ok());
 }
