@@ -4,6 +4,7 @@
 #include "platform/SystemPaths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
@@ -167,8 +168,9 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
         process.write(options.input);
     process.closeWriteChannel();
 
-    const bool finished = waitsResponsively() ? waitResponsively(process, options.timeoutMs)
-                                              : process.waitForFinished(options.timeoutMs);
+    const bool finished = (options.keepPainting || waitsResponsively())
+        ? waitResponsively(process, options.timeoutMs)
+        : process.waitForFinished(options.timeoutMs);
     if (!finished) {
         result.timedOut = true;
         process.kill();

@@ -29,6 +29,10 @@ struct RunOptions {
     // Added to (or replacing in) the inherited environment.
     QProcessEnvironment extraEnvironment;
     QStringList removeFromEnvironment;
+    // While the command runs, windows keep repainting (and timers such as a
+    // busy wheel's keep running); user input waits until the command ends.
+    // Only for commands run from the event loop's thread.
+    bool keepPainting = false;
 };
 
 // Quotes one argument for the POSIX shell: single quotes, with ' as '\''.

@@ -2,6 +2,7 @@
 
 #include "discovery/PrinterMenu.h"
 #include "settings/PrinterModel.h"
+#include "settings/PrinterVars.h"
 #include "wizard/WizardView.h"
 
 #include <QList>
@@ -100,6 +101,8 @@ public:
     void printerPop_Change();
     // A key in the address field; Return (CR) runs the address check. Returns false.
     bool EditField5_KeyDown(const QString& key);
+    // A changed address has not been checked: the last verdict goes.
+    void EditField5_TextChange();
     void nextBtn4_Action();
     void printFromUPSNoBtn_Action();
     void printFromUPSYesBtn_Action();
@@ -111,6 +114,10 @@ public:
     void nextBtn5_Action();
     // The record's code for a catalogue language name ("" for IPL, decided by connection).
     static QString languageCode(const QString& catalogueLanguage);
+    // What choosing `model` writes into a record: make, model, resolutions,
+    // command language (an IPL printer's is settled afterwards by its
+    // connection), print method and the catalogue's ranges and options.
+    static void applyModel(const PrinterModel& model, PrinterVars& vars);
 
     // ---- Ribbon, label type, dithering, name --------------------------------------
     void printFromSalesForceNoBtn_Action();

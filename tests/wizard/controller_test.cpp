@@ -319,6 +319,18 @@ TEST_F(Wizard, NetworkFormProtocolsAndChecks)
     EXPECT_EQ(view.addressChecks, 0);
     EXPECT_EQ(view.page(), 4);
 
+    // A queue name the PPD's settings lines cannot hold is refused on this page.
+    dialogs.messages.clear();
+    view.texts[C::EditField5] = "127.0.0.1";
+    view.texts[C::EditField6] = "queue;x";
+    wizard.nextBtn4_Action();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains("QueueName")) << dialogs.messages.first().toStdString();
+    EXPECT_EQ(view.addressChecks, 0);
+    EXPECT_EQ(view.page(), 4);
+    view.texts[C::EditField6] = "631";
+    dialogs.messages.clear();
+
     // Nobody answers: "Printer is not responding", nothing stored.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));

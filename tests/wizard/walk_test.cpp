@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace UM = cv::UtilityMod;
@@ -269,7 +271,12 @@ TEST_F(WizardWalk, NetworkRawPrinterCheckedOnLoopback)
     w.nextBtn4->click();
     ASSERT_EQ(page(), 5) << m_dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(UM::printerVars.text("Connection"), "TCP-IP RAW (Jet Direct)");
-    const int checks = m_printer.connectionCount(); // the address check connected once
+    // The address check connected once; the printer's thread counts it a
+    // moment later.
+    QDeadlineTimer counted(10000);
+    while (m_printer.connectionCount() < 1 && !counted.hasExpired())
+        QThread::msleep(10);
+    const int checks = m_printer.connectionCount();
     EXPECT_GE(checks, 1);
     ASSERT_NO_FATAL_FAILURE(modelToInstall("Net Desk"));
     w.addPrinterBtn->click();

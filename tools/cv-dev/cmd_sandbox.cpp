@@ -135,7 +135,8 @@ int runSandbox(const QStringList& argsIn)
     out << "Sandbox:\n"
         << "  root folder   " << root << '\n'
         << "  cupsd socket  " << cupsd.socketPath() << " (CUPS_SERVER)\n"
-        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n"
+        << "  fake printer  127.0.0.1:" << printer.port()
+        << " (type this address on the network page; what it receives is appended to " << printerLog << ")\n"
         << "  USB printer   \"Zebra GK420d\" listed by " << backends << "/usb (and by the driver's cusb,\n"
         << "                which wraps it), sending to the fake printer\n";
     out.flush();
