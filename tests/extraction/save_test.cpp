@@ -1,5 +1,6 @@
 // Save of the extraction window: the values it writes into the settings
 // record, in hundredths of a millimetre, on every road.
+#include "extraction/canvas/SelectCanvasModel.h"
 #include "extraction/window/ExtractionSave.h"
 #include "settings/UtilityMod.h"
 
@@ -226,4 +227,46 @@ TEST_F(ExtractionSave, RefusalsAndNotRequired)
     SaveState s = letterPage();
     s.labelWid = 612;
     EXPECT_EQ(saveExtraction(s, vars), SaveOutcome::Saved);
+}
+
+// Stored values put back on the canvas with setPosition give the same values
+// again, for every rotation and at a reduced scale.
+TEST(ExtractionRoundTrip, SetPositionThenSave)
+{
+    UtilityMod::SetPrintSetDefaults();
+    for (const int rotation : { 0, 90, 180, 270 }) {
+        for (const double scale : { 100.0, 50.0 }) {
+            for (const auto& [leftMM, topMM] : { std::pair { 12.7, 25.4 }, { 25.4, 6.35 }, { 0.0, 0.0 } }) {
+                SelectCanvasModel canvas;
+                canvas.setImage(QImage(612, 792, QImage::Format_RGB32));
+                canvas.setLabelSize(4, 6, "in");
+                canvas.setScale(scale);
+                canvas.setRotation(rotation);
+                canvas.setPosition(leftMM, topMM, false);
+                PrinterVars v = UtilityMod::printerVars;
+                ASSERT_EQ(saveExtraction(saveStateOf(canvas), v), SaveOutcome::Saved);
+                SCOPED_TRACE(QString("rotation %1, scale %2, %3 x %4")
+                                 .arg(rotation)
+                                 .arg(scale)
+                                 .arg(leftMM)
+                                 .arg(topMM)
+                                 .toStdString());
+                EXPECT_EQ(v.text("extracLeft"), hundredthsText(leftMM));
+                EXPECT_EQ(v.text("extracTop"), hundredthsText(topMM));
+                EXPECT_EQ(v.text("extracRot"), QString::number(rotation));
+
+                // And once more from what was stored.
+                SelectCanvasModel again;
+                again.setImage(QImage(612, 792, QImage::Format_RGB32));
+                again.setLabelSize(4, 6, "in");
+                again.setScale(v.text("extracScale").toDouble());
+                again.setRotation(v.text("extracRot").toInt());
+                again.setPosition(v.text("extracLeft").toDouble() / 100, v.text("extracTop").toDouble() / 100, false);
+                PrinterVars w = UtilityMod::printerVars;
+                ASSERT_EQ(saveExtraction(saveStateOf(again), w), SaveOutcome::Saved);
+                for (const char* key : { "extracLeft", "extracTop", "extracWidth", "extracHeight", "extracScale" })
+                    EXPECT_EQ(w.text(key), v.text(key)) << key;
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "extraction/window/ExtractionSave.h"
 
+#include "extraction/canvas/SelectCanvasModel.h"
 #include "privileged/MainMod.h"
 #include "settings/HelperMod.h"
 
@@ -13,41 +14,39 @@ const char* const kNoPage = "You need to drop an image onto the window";
 const char* const kBadScale = "The scale must be a number from 50 to 100 percent.";
 const char* const kBadFrame = "Choose a label size larger than zero before saving.";
 
-// The frame's offset in pixels of the page in its own orientation.
-void pageOffset(const SaveState& s, qint32& left, qint32& top)
-{
-    const qint32 x = s.xPos, y = s.yPos, w = s.labelWid, h = s.labelHei;
-    const qint32 W = s.shownWidth, H = s.shownHeight;
-    switch (s.rotation) {
-    case 0:
-        left = x;
-        top = y;
-        break;
-    case 90:
-        left = y;
-        top = W - (x + w);
-        break;
-    case 180:
-        left = W - (x + w);
-        top = H - (y + h);
-        break;
-    case 270:
-        left = H - (y + h);
-        top = x;
-        break;
-    default:
-        left = 0;
-        top = 0;
-        break;
-    }
-}
-
 bool quarterTurned(qint32 rotation)
 {
     return rotation == 90 || rotation == 270;
 }
 
 } // namespace
+
+SaveState saveStateOf(const SelectCanvasModel& c)
+{
+    SaveState s;
+    s.hasPage = c.hasPage() && !c.image.isNull();
+    s.pageWidth = c.image2.width();
+    s.pageHeight = c.image2.height();
+    s.shownWidth = c.image.width();
+    s.shownHeight = c.image.height();
+    s.xPos = c.xPos;
+    s.yPos = c.yPos;
+    s.labelWid = c.labelWid;
+    s.labelHei = c.labelHei;
+    s.rotation = c.rotation;
+    s.scale = c.myScale;
+    if (c.cropRect)
+        s.cropRect = { c.cropRect->Top, c.cropRect->Left, c.cropRect->Width, c.cropRect->Height };
+    s.across = c.across();
+    s.down = c.down();
+    s.hSpace = c.hSpace();
+    s.vSpace = c.vSpace();
+    for (const RectRef& r : c.MoveFromRects)
+        s.moveFrom.append({ r->Top, r->Left, r->Width, r->Height });
+    for (const PointRef& p : c.MoveToPoints)
+        s.moveTo.append({ p->Top, p->Left });
+    return s;
+}
 
 QString saveMessage(SaveOutcome outcome)
 {
@@ -93,8 +92,9 @@ SaveOutcome saveExtraction(const SaveState& s, PrinterVars& vars)
         return SaveOutcome::BadFrame;
 
     const double k = 100.0 / s.scale;
-    qint32 L = 0, T = 0;
-    pageOffset(s, L, T);
+    const QPoint offset
+        = canvasgeo::pageOffset(s.rotation, QSize(s.shownWidth, s.shownHeight), s.xPos, s.yPos, s.labelWid, s.labelHei);
+    const qint32 L = offset.x(), T = offset.y();
     const double leftMM = HelperMod::pxToMM(L) * k;
     const double topMM = HelperMod::pxToMM(T) * k;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraction/canvas/CanvasGeometry.h"
 #include "settings/PrinterVars.h"
 
 #include <QList>
@@ -8,11 +9,15 @@
 // What the extraction window's Save turns into settings: the placement of the
 // page under the label frame, the crop, the repeats and the moved sections,
 // written into the settings record as hundredths of a millimetre.
+namespace cv {
+class SelectCanvasModel;
+}
+
 namespace cv::extraction {
 
-// The applied scale (percent) must lie in this range; the scale slider's range.
-inline constexpr double kMinScale = 50.0;
-inline constexpr double kMaxScale = 100.0;
+// The applied scale (percent) must lie in the scale slider's range.
+using canvasgeo::kMaxScale;
+using canvasgeo::kMinScale;
 
 struct SaveRect {
     qint32 top = 0;
@@ -51,6 +56,11 @@ struct SaveState {
     QList<SaveRect> moveFrom;
     QList<SavePoint> moveTo; // parallel to moveFrom
 };
+
+// The canvas's part of the state: page, frame, applied scale and rotation,
+// crop rectangle, counts, gaps and sections. The window's switches (crop,
+// repeats, move) are left off for the caller to set.
+SaveState saveStateOf(const SelectCanvasModel& canvas);
 
 enum class SaveOutcome {
     NoPage, // nothing written: "You need to drop an image onto the window"
