@@ -4,7 +4,7 @@
 #include "platform/SystemPaths.h"
 #include "settings/UtilityMod.h"
 
-#include "support/TempRoot.h"
+#include "TempRoot.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
