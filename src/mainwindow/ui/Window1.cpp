@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "BuildConfig.h"
+#include "extraction/window/ui/ExtracWindow.h"
 #include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "mainwindow/ui/Window1Layout.h"
@@ -181,6 +182,7 @@ Window1::Window1(QWidget* parent)
     setFocusOrderOfPage9();
     runOpenHandlers();
     InstallHost::install(this);
+    ExtractionHost::install(&ExtracWindowHost::instance());
 }
 
 Window1::~Window1()
@@ -189,6 +191,8 @@ Window1::~Window1()
         g_current = nullptr;
     if (InstallHost::current() == this)
         InstallHost::install(nullptr);
+    if (ExtractionHost::current() == &ExtracWindowHost::instance())
+        ExtractionHost::install(nullptr);
 }
 
 QList<QWidget*> Window1::optionGroup() const
