@@ -745,12 +745,16 @@ void showExtractionWindow()
 void WizardController::whatAppNextBtn_Action()
 {
     const QString app = m_view.selectedText(C::courierPop1);
-    if (app.contains(QLatin1String("Preview"), Qt::CaseInsensitive)) {
+    // Forced extraction follows the choice of this Next, so an earlier
+    // "Amazon Workspaces" never stays behind.
+    const bool preview = app.contains(QLatin1String("Preview"), Qt::CaseInsensitive);
+    vars().setFlag(QStringLiteral("forceExtrac"),
+                   !preview && app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive));
+    if (preview) {
         vars().setFlag(QStringLiteral("extrac"), true);
         m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
         showExtractionWindow();
     } else if (app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive)) {
-        vars().setFlag(QStringLiteral("forceExtrac"), true);
         vars().setFlag(QStringLiteral("extrac"), true);
         m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
         showExtractionWindow();

@@ -42,6 +42,8 @@ protected:
             = { LabelSize("4 x 6", 4, 6, false), LabelSize("4 x 4", 4, 4, false), LabelSize("2 x 1", 2, 1, false) };
         UM::extractionImage.clear();
         m_main = std::make_unique<Window1>();
+        // These tests watch the help window's hooks themselves.
+        ExtracWindow::help() = {};
         m_main->TabPanel1->setValue(Window1::kInstallTab);
         m_main->PagePanel3->setValue(WizardController::kApplication);
     }

@@ -610,7 +610,7 @@ TEST_F(Wizard, NameChecksOnBothNamePages)
         {" Desk 1 ", " Desk 1 ", " Desk 1 ", "", false},
         {"Fed.Ex_2", "", "FedEx2", "", true},
         {"Caf\u00e9 #1", "", "Caf 1", "", true},
-        {"@@", "@@", "@@", "", false},
+        {"@@", "", "@@", "The printer name must contain letters or digits.", false},
         {"- -", "", "- -", "The printer name must contain letters or digits.", false},
     };
     for (const C field : {C::EditField3, C::nameFld2}) {
@@ -663,15 +663,23 @@ TEST_F(Wizard, ApplicationPageRoutes)
     wizard.whatAppNextBtn_Action();
     EXPECT_EQ(view.page(), 14);
     EXPECT_FALSE(UM::printerVars.flag("extrac"));
-    EXPECT_TRUE(UM::printerVars.flag("forceExtrac"));
+    // An earlier "Amazon Workspaces" leaves no forced extraction behind.
+    EXPECT_FALSE(UM::printerVars.flag("forceExtrac"));
     EXPECT_EQ(var("extracScale"), "100");
     for (const char* k : {"extracRot", "extracTop", "extracLeft", "extracWidth", "extracHeight"})
         EXPECT_EQ(var(k), "0") << k;
 
+    view.selected[C::courierPop1] = 2;
+    wizard.whatAppNextBtn_Action();
+    view.selected[C::courierPop1] = 1; // Preview
+    wizard.whatAppNextBtn_Action();
+    EXPECT_EQ(extraction.shown, 3);
+    EXPECT_FALSE(UM::printerVars.flag("forceExtrac"));
+
     view.m_page = 10;
     UM::printerVars.setText("Name", "Other");
     wizard.nextBtn821_Action();
-    EXPECT_EQ(extraction.shown, 2);
+    EXPECT_EQ(extraction.shown, 4);
     EXPECT_EQ(view.text(C::nameFld2), "Other");
     cv::ExtractionHost::install(nullptr);
 }

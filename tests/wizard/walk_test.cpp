@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "DirectShell.h"
 #include "FakePrinter.h"
+#include "LoopbackPeers.h"
 #include "PdfFixtures.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
@@ -12,6 +13,7 @@
 #include "app/ui/answerwin.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "extraction/canvas/ui/SelectControl.h"
+#include "extraction/presets/ui/instrWin.h"
 #include "extraction/window/ui/ExtracWindow.h"
 #include "mainwindow/ui/Window1.h"
 #include "ppd/PpdReadBack.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -248,8 +251,9 @@ TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
         << lpstatV().toStdString();
 }
 
-// Printing from Preview: the extraction window opens, Save leads to the name
-// page, and the queue's PPD carries the values Save computed.
+// Printing from a web browser's courier page: the extraction window opens
+// with the courier help beside it, Save shows the printing-setting notice and
+// leads to the name page, and the queue's PPD carries the values Save computed.
 TEST_F(WizardWalk, ExtractionValuesReachTheQueuesPpd)
 {
     cv::Window1& w = *m_window;
@@ -276,19 +280,46 @@ TEST_F(WizardWalk, ExtractionValuesReachTheQueuesPpd)
 
     const QString pdf = m_scratch.filePath("courier.pdf");
     ASSERT_TRUE(cv::test::writePdf(pdf, {{612, 792, 0, cv::test::textAndBarcode(612, 792)}}));
+    // The help pages come from a loopback port where nothing listens.
+    cv::test::ScopedEnv web("CORVANTIS_WEB_BASE",
+                            QString("http://127.0.0.1:%1/prod/").arg(cv::test::closedPort()).toUtf8());
     bool saved = false;
+    int helpWidth = 0;
+    bool noticeShown = false;
     QTimer::singleShot(0, [&] {
         cv::ExtracWindow* x = cv::ExtracWindow::current();
         if (!x)
             return;
+        if (cv::instrWin* help = cv::instrWin::sharedIfOpen())
+            helpWidth = help->isVisible() ? help->width() : -1;
         x->SelectControl1->editCanvas()->setImageLocation(pdf);
         x->repeatsNBtn->click();
+        // The notice after Save is modal: close it once it is up.
+        auto* closer = new QTimer(x);
+        QObject::connect(closer, &QTimer::timeout, [&noticeShown] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* n = qobject_cast<cv::instrWin*>(top);
+                if (n && n != cv::instrWin::sharedIfOpen() && n->isVisible() && n->closeBtn->isVisible()) {
+                    noticeShown = true;
+                    n->closeBtn->click();
+                }
+            }
+        });
+        closer->start(20);
         x->saveBtn->click();
         saved = true;
     });
-    w.courierPop1->setCurrentIndex(1); // Preview
+    w.courierPop1->setCurrentIndex(0); // a web browser
     w.whatAppNextBtn->click();
+    ASSERT_EQ(page(), 10);
+    w.courierPop->setCurrentIndex(1); // UPS Website
+    w.nextBtn821->click();
     ASSERT_TRUE(saved);
+    EXPECT_EQ(helpWidth, 1024);
+    EXPECT_TRUE(noticeShown);
+    // The help stays open after Save.
+    ASSERT_NE(cv::instrWin::sharedIfOpen(), nullptr);
+    delete cv::instrWin::sharedIfOpen();
     ASSERT_EQ(page(), 13);
     EXPECT_EQ(w.nameFld2->text(), "Extract Desk");
     const QString left = UM::printerVars.text("extracLeft");

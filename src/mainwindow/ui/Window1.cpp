@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "BuildConfig.h"
+#include "extraction/presets/ui/instrWin.h"
 #include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
 #include "maintenance/ui/Window1MaintenanceView.h"
@@ -188,6 +189,7 @@ Window1::Window1(QWidget* parent)
     runOpenHandlers();
     InstallHost::install(this);
     ExtractionHost::install(&ExtracWindowHost::instance());
+    instrWin::installExtractionHooks();
 }
 
 Window1::~Window1()

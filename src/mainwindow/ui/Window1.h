@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraction/presets/ExtractionPresets.h"
 #include "queue/InstallHost.h"
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/GridDisplayListbox.h"
@@ -83,8 +84,7 @@ public:
     int retval = 0;
     QString ShellReturned;
     int tries = 0;
-    // `extractions` (the stored extraction presets) is added with the
-    // presets' record class.
+    QList<extracSetting> extractions; // the stored extraction presets, read at start
 
     // ---- Heights ------------------------------------------------------------
     // Animated change of the height (0.2 s, linear); a new change stops a
@@ -324,6 +324,10 @@ public:
     void setadvanced();
 
 public slots:
+    // The stored extraction presets into `extractions` and `printFromLst`
+    // (once, from the start-up sequence).
+    void loadPrintFromList();
+
     // ---- Event handlers (control_event) ---------------------------------------
     // Maintenance.
     void unCompBtn_Action();

@@ -15,6 +15,7 @@
 #include "platform/ModifierSource.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
+#include "extraction/presets/HelpContent.h"
 
 // The move-areas palette comes with the canvas; until it is part of the
 // build, the window works without the list of sections.
@@ -535,10 +536,9 @@ void ExtracWindow::Open()
     if (screen && height() + kGrowth < screen->geometry().height())
         resize(width(), height() + kGrowth);
 
-    const QString courier = main ? main->courierPop->currentText().trimmed() : QString();
-    bool wide = false;
-    for (const char* site : { "UPS Website", "eBay Shipping", "DPD Website", "Fedex Website" })
-        wide = wide || courier.compare(QLatin1String(site), Qt::CaseInsensitive) == 0;
+    // The help window's width and its content come from one rule.
+    const int helpWidth = main ? extraction::chooseHelp(main->courierPop1->currentText(), main->courierPop->currentText()).width
+                               : extraction::chooseHelp(QString(), QString()).width;
     if (UtilityMod::sizes.isEmpty()) {
         // Nothing to frame: say so before any help window comes up.
         DialogService::instance().message(
@@ -546,7 +546,7 @@ void ExtracWindow::Open()
         return;
     }
     if (help().showBeside)
-        help().showBeside(wide ? 1024 : 742);
+        help().showBeside(helpWidth);
 
     if (ModifierSource::instance().controlDown()) {
         TextField2->show();

@@ -1,0 +1,453 @@
+#include "extraction/presets/ui/instrWin.h"
+
+#include "app/Pictures.h"
+#include "app/Web.h"
+#include "extraction/window/ui/ExtracWindow.h"
+#include "mainwindow/ui/Window1.h"
+#include "platform/ui/ControlAnimator.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace cv {
+
+namespace {
+
+QPointer<instrWin> g_shared;
+
+QFrame* filledRect(QWidget* parent, const QColor& fill, const QColor& border = QColor())
+{
+    auto* f = new QFrame(parent);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, fill);
+    f->setPalette(pal);
+    if (border.isValid()) {
+        f->setFrameShape(QFrame::Box);
+        f->setLineWidth(1);
+        pal.setColor(QPalette::WindowText, border);
+        f->setPalette(pal);
+    }
+    return f;
+}
+
+QLabel* badgeLabel(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("1"), parent);
+    QFont f(QStringLiteral("Helvetica Neue"));
+    f.setPixelSize(28);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    return l;
+}
+
+QPixmap pictureAt(const QList<QPixmap>& images, int index)
+{
+    return index >= 0 && index < images.size() ? images.at(index) : QPixmap();
+}
+
+} // namespace
+
+// ---- the help view ------------------------------------------------------------------------
+
+HelpBrowser::HelpBrowser(extraction::HelpLoader* loader, QWidget* parent)
+    : QTextBrowser(parent)
+    , m_loader(loader)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(m_loader, &extraction::HelpLoader::imageLoaded, this, [this](const QUrl& url, const QByteArray& data) {
+        QImage image;
+        if (!image.loadFromData(data) || image.width() > 4096 || image.height() > 4096)
+            return;
+        m_images.insert(url, image);
+        // Lay the page out again so the picture takes its place.
+        const int scroll = verticalScrollBar()->value();
+        setHtml(m_html);
+        verticalScrollBar()->setValue(scroll);
+    });
+}
+
+void HelpBrowser::showPage(const QUrl& url, const QByteArray& html)
+{
+    m_page = url;
+    m_html = QString::fromUtf8(html);
+    m_images.clear();
+    m_requested.clear();
+    setHtml(m_html);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+{
+    // Pictures come from the help page's own site; nothing else (style
+    // sheets, frames, other pages) is fetched for the document.
+    if (type != QTextDocument::ImageResource || m_page.isEmpty())
+        return {};
+    const QUrl url = m_page.resolved(name);
+    if (const auto it = m_images.constFind(url); it != m_images.constEnd())
+        return *it;
+    if (!m_requested.contains(url)) {
+        m_requested.insert(url);
+        m_loader->loadImage(url, m_page);
+    }
+    return {};
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+instrWin* instrWin::shared()
+{
+    if (!g_shared)
+        g_shared = new instrWin(ExtracWindow::current());
+    return g_shared;
+}
+
+instrWin* instrWin::sharedIfOpen()
+{
+    return g_shared.data();
+}
+
+instrWin* instrWin::notice(QWidget* parent)
+{
+    auto* w = new instrWin(parent);
+    w->m_noticeOnly = true;
+    w->nextBtn->hide();
+    w->prevBtn->hide();
+    w->stepRect->hide();
+    w->stepRect1->hide();
+    w->stepLbl1->hide();
+    w->stepLbl2->hide();
+    w->view0->setPixmap(Pictures::extracPrinSet());
+    w->closeBtn->show();
+    w->HTMLView->move(w->width(), w->HTMLView->y());
+    return w;
+}
+
+void instrWin::installExtractionHooks()
+{
+    ExtracWindow::HelpHooks& hooks = ExtracWindow::help();
+    hooks.showBeside = [](int) {
+        // The width follows the window's own content, chosen by the one rule
+        // when it was created, also when an open window is reused.
+        instrWin* w = shared();
+        w->setWindowWidth(w->choice().width);
+        w->showBeside(ExtracWindow::current());
+    };
+    hooks.close = [] {
+        if (instrWin* w = sharedIfOpen())
+            w->close();
+    };
+    hooks.showSavedNotice = [] {
+        instrWin* w = notice(ExtracWindow::current());
+        w->setWindowModality(Qt::ApplicationModal);
+        w->exec();
+    };
+}
+
+instrWin::instrWin(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("instrWin"));
+    setWindowTitle(QString());
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(50, 123, 188));
+    setPalette(pal);
+    loader = new extraction::HelpLoader(this);
+    createControls();
+    keepAboveOwner(parent);
+    Event_Open();
+}
+
+void instrWin::createControls()
+{
+    auto place = [this](QWidget* w, const QRect& windowRect, bool left, bool right) {
+        // Places are given in window coordinates; a child is placed in its parent.
+        const QPoint origin = w->parentWidget() == this ? QPoint() : w->parentWidget()->mapTo(this, QPoint());
+        const QRect r = windowRect.translated(-origin);
+        w->setGeometry(r);
+        m_anchored.append({ w, r, left, right });
+    };
+
+    view1 = new QLabel(this);
+    view1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(view1, QRect(741, 47, 742, 495), true, true);
+    stepRect1 = filledRect(view1, QColor(32, 100, 174));
+    place(stepRect1, QRect(811, 49, 41, 39), true, false);
+    stepLbl2 = badgeLabel(stepRect1);
+    place(stepLbl2, QRect(814, 55, 19, 29), true, false);
+
+    view0 = new QLabel(this);
+    view0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(view0, QRect(0, 47, 742, 495), true, true);
+    stepRect = filledRect(view0, QColor(32, 100, 174));
+    place(stepRect, QRect(68, 50, 41, 39), true, false);
+    stepLbl1 = badgeLabel(stepRect);
+    place(stepLbl1, QRect(72, 55, 19, 29), true, false);
+
+    bgRect = filledRect(this, QColor(231, 231, 231), QColor(151, 151, 151));
+    place(bgRect, QRect(-2, 542, 746, 51), true, true);
+    white6 = filledRect(bgRect, Qt::white);
+    place(white6, QRect(-2, 543, 746, 1), true, true);
+
+    QFont buttonFont(QStringLiteral("Arial"));
+    auto button = [&](const QString& caption, const QRect& r, bool left, bool right) {
+        auto* b = new QPushButton(caption, bgRect);
+        b->setFont(buttonFont);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        place(b, r, left, right);
+        return b;
+    };
+    nextBtn = button(QStringLiteral("Next"), QRect(644, 557, 80, 20), false, true);
+    prevBtn = button(QStringLiteral("Previous"), QRect(552, 557, 80, 20), false, true);
+    prevBtn->setEnabled(false);
+    doneBtn = button(QStringLiteral("Skip"), QRect(18, 557, 80, 20), true, false);
+    doneBtn->hide();
+    doneBtn->setEnabled(false);
+    dontChk = new QCheckBox(QStringLiteral("Don't show this window again"), bgRect);
+    place(dontChk, QRect(110, 557, 242, 20), false, true);
+    dontChk->hide();
+    dontChk->setEnabled(false);
+    closeBtn = button(QStringLiteral("Close"), QRect(331, 557, 80, 20), true, false);
+    closeBtn->hide();
+
+    Animator1 = new QtControlAnimator(this);
+
+    Label1 = new QLabel(QStringLiteral("You will only need to do this setup once.\n"
+                                       "After this setup you can print straight from your web browser or other app."),
+        this);
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont headerFont = Label1->font();
+    headerFont.setPixelSize(15);
+    Label1->setFont(headerFont);
+    QPalette lp = Label1->palette();
+    lp.setColor(QPalette::WindowText, QColor(255, 254, 254));
+    Label1->setPalette(lp);
+    place(Label1, QRect(0, 0, 741, 47), true, true);
+    Rectangle2 = filledRect(this, QColor(22, 80, 122));
+    place(Rectangle2, QRect(0, 46, 742, 1), true, true);
+
+    HTMLView = new HelpBrowser(loader, this);
+    HTMLView->setObjectName(QStringLiteral("HTMLView"));
+    place(HTMLView, QRect(1495, 46, 744, 545), true, true);
+
+    connect(nextBtn, &QPushButton::clicked, this, &instrWin::nextBtn_Action);
+    connect(prevBtn, &QPushButton::clicked, this, &instrWin::prevBtn_Action);
+    connect(closeBtn, &QPushButton::clicked, this, &instrWin::closeBtn_Action);
+    connect(Animator1, &ControlAnimator::AnimationFinished, this, &instrWin::Animator1_AnimationFinished);
+    connect(HTMLView, &QTextBrowser::anchorClicked, this, &instrWin::followLink);
+    connect(loader, &extraction::HelpLoader::pageLoaded, this,
+        [this](const QUrl& url, const QByteArray& html) { HTMLView->showPage(url, html); });
+    connect(loader, &extraction::HelpLoader::pageFailed, this,
+        [this](const QUrl&) { HTMLView->setPlainText(failedText()); });
+}
+
+QString instrWin::loadingText()
+{
+    return QStringLiteral("Loading the instructions…");
+}
+
+QString instrWin::failedText()
+{
+    return QStringLiteral(
+        "Could not load the instructions. Please check your internet connection and try again later.");
+}
+
+void instrWin::Event_Open()
+{
+    QString application;
+    QString site;
+    if (Window1* main = Window1::current()) {
+        application = main->courierPop1->currentText();
+        site = main->courierPop->currentText();
+    }
+    m_choice = extraction::chooseHelp(application, site);
+    images.clear();
+    pageOn = 0;
+    if (!m_choice.page.isEmpty()) {
+        HTMLView->move(0, HTMLView->y());
+        HTMLView->setPlainText(loadingText());
+        const QUrl url = Web::under(m_choice.page);
+        if (HTMLView_CancelLoad(url) || !loader->loadPage(url))
+            HTMLView->setPlainText(failedText());
+        return;
+    }
+    HTMLView->move(width(), HTMLView->y());
+    for (const QString& name : std::as_const(m_choice.pictures))
+        images << Pictures::picture(name);
+    view0->setPixmap(pictureAt(images, 0));
+}
+
+bool instrWin::HTMLView_CancelLoad(const QUrl& url)
+{
+    return !extraction::helpLoadAllowed(url);
+}
+
+void instrWin::followLink(const QUrl& link)
+{
+    const QUrl url = loader->currentPage().resolved(link);
+    if (HTMLView_CancelLoad(url))
+        return;
+    loader->loadPage(url);
+}
+
+void instrWin::nextBtn_Action()
+{
+    if (pageOn < images.size() - 1) {
+        ++pageOn;
+        nextBtn->setEnabled(false);
+        prevBtn->setEnabled(false);
+        slide(true);
+    } else {
+        close();
+    }
+}
+
+void instrWin::prevBtn_Action()
+{
+    if (pageOn <= 0)
+        return;
+    --pageOn;
+    nextBtn->setEnabled(false);
+    prevBtn->setEnabled(false);
+    slide(false);
+}
+
+void instrWin::slide(bool forward)
+{
+    const QString badge = QString::number(pageOn + 1);
+    const int w = width();
+    const int from = forward ? pageOn - 1 : pageOn + 1;
+    QLabel* outgoing = canvOn == 0 ? view0 : view1;
+    QLabel* incoming = canvOn == 0 ? view1 : view0;
+    (canvOn == 0 ? stepLbl2 : stepLbl1)->setText(badge);
+    canvOn = canvOn == 0 ? 1 : 0;
+    Animator1->Tag = canvOn == 1 ? 1 : 2;
+    outgoing->setPixmap(pictureAt(images, from));
+    incoming->setPixmap(pictureAt(images, pageOn));
+    incoming->move(forward ? w : -incoming->width(), incoming->y());
+    incoming->raise();
+    Animator1->Move(outgoing, forward ? -outgoing->width() : w, outgoing->y());
+    Animator1->Move(incoming, 0, incoming->y());
+    bgRect->raise();
+    Label1->raise();
+    Rectangle2->raise();
+    HTMLView->raise();
+    Animator1->StartAnimation(kSlideMs);
+}
+
+void instrWin::Animator1_AnimationFinished(bool stopped)
+{
+    const int tag = Animator1->Tag.toInt();
+    if (!stopped && (tag == 1 || tag == 2)) {
+        nextBtn->setEnabled(true);
+        prevBtn->setEnabled(true);
+    }
+    nextBtn->setText(pageOn == images.size() - 1 ? QStringLiteral("Done") : QStringLiteral("Next"));
+    if (pageOn == 0)
+        prevBtn->setEnabled(false);
+}
+
+void instrWin::closeBtn_Action()
+{
+    close();
+}
+
+void instrWin::setWindowWidth(int width)
+{
+    setFixedSize(width, kHeight);
+}
+
+void instrWin::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int grow = width() - kWidth;
+    for (const Anchored& a : std::as_const(m_anchored)) {
+        QRect r = a.design;
+        if (a.left && a.right)
+            r.setWidth(r.width() + grow);
+        else if (a.right)
+            r.moveLeft(r.left() + grow);
+        // The picture views keep the place a slide gave them.
+        if (a.widget == view0 || a.widget == view1)
+            r.moveLeft(a.widget->x());
+        a.widget->setGeometry(r);
+    }
+    // The help view either covers the window or waits beyond its right edge.
+    const bool page = !m_choice.page.isEmpty() && !m_noticeOnly;
+    HTMLView->move(page ? 0 : width(), HTMLView->y());
+    if (canvOn == 0 && view1->x() > 0)
+        view1->move(width() - 1, view1->y());
+}
+
+void instrWin::showBeside(QWidget* other)
+{
+    keepAboveOwner(other);
+    if (other) {
+        const QRect frame = other->frameGeometry();
+        QScreen* screen = other->screen() ? other->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        QPoint at(frame.right() + 1, frame.top());
+        if (area.isValid() && at.x() + width() > area.right() + 1)
+            at.setX(qMax(area.left(), frame.left() - width() - 1));
+        move(at);
+    }
+    show();
+    raise();
+}
+
+void instrWin::keepAboveOwner(QWidget* owner)
+{
+    // While the extraction window is up (application-modal), the help window
+    // must stay usable: it hangs below it. When that window goes, the help
+    // window moves to the main window and stays open.
+    if (!owner || owner == m_owner)
+        return;
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = owner;
+    if (parentWidget() != owner) {
+        const QPoint at = pos();
+        const bool wasVisible = isVisible();
+        setParent(owner, windowFlags());
+        move(at);
+        if (wasVisible)
+            show();
+    }
+    owner->installEventFilter(this);
+}
+
+bool instrWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        QWidget* main = Window1::current();
+        if (main != m_owner) {
+            m_owner->removeEventFilter(this);
+            const QPoint at = pos();
+            const bool wasVisible = isVisible();
+            m_owner = main;
+            setParent(main, windowFlags());
+            move(at);
+            if (main)
+                main->installEventFilter(this);
+            if (wasVisible && !m_noticeOnly)
+                show();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace cv

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "extraction/presets/HelpContent.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QTextBrowser>
+
+class QFrame;
+class QLabel;
+class QCheckBox;
+class QPushButton;
+
+namespace cv {
+
+class ControlAnimator;
+
+// The help view: shows what the loader fetched; every link and picture goes
+// through the loader's rules, so it never reaches another page or host.
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    HelpBrowser(extraction::HelpLoader* loader, QWidget* parent);
+    void showPage(const QUrl& url, const QByteArray& html);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    extraction::HelpLoader* m_loader;
+    QUrl m_page;
+    QString m_html;
+    QHash<QUrl, QImage> m_images;
+    QSet<QUrl> m_requested;
+};
+
+// The courier set-up help beside the extraction window: picture steps that
+// slide like pages, or a courier's help page. It never blocks the extraction
+// window and can always be closed.
+class instrWin : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 742;
+    static constexpr int kHeight = 592;
+    static constexpr int kSlideMs = 300;
+
+    // The shared instance: the open help window, or a new one (content
+    // chosen from the wizard's two choices as it is created).
+    static instrWin* shared();
+    // The shared window while one is open, else null.
+    static instrWin* sharedIfOpen();
+    // A fresh window in the notice configuration: the picture of the
+    // printing setting and a Close button. Not shown yet.
+    static instrWin* notice(QWidget* parent);
+    // Hooks the window into the extraction window (showing it beside the
+    // extraction window, closing it, the notice after Save).
+    static void installExtractionHooks();
+
+    explicit instrWin(QWidget* parent = nullptr);
+
+    // The width for the content, controls following their edges.
+    void setWindowWidth(int width);
+    // Places the window beside `other` on its screen and shows it.
+    void showBeside(QWidget* other);
+    const extraction::HelpChoice& choice() const { return m_choice; }
+
+    // ---- properties -----------------------------------------------------------
+    int canvOn = 0;
+    QList<QPixmap> images;
+    int pageOn = 0;
+
+    // ---- controls ---------------------------------------------------------------
+    QLabel* view1 = nullptr;
+    QFrame* stepRect1 = nullptr;
+    QLabel* stepLbl2 = nullptr;
+    QLabel* view0 = nullptr;
+    QFrame* stepRect = nullptr;
+    QLabel* stepLbl1 = nullptr;
+    QFrame* bgRect = nullptr;
+    QFrame* white6 = nullptr;
+    QPushButton* nextBtn = nullptr;
+    QPushButton* prevBtn = nullptr;
+    QPushButton* doneBtn = nullptr;
+    QCheckBox* dontChk = nullptr;
+    QPushButton* closeBtn = nullptr;
+    ControlAnimator* Animator1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QFrame* Rectangle2 = nullptr;
+    HelpBrowser* HTMLView = nullptr;
+    extraction::HelpLoader* loader = nullptr;
+
+    // ---- handlers ---------------------------------------------------------------
+    void nextBtn_Action();
+    void prevBtn_Action();
+    void closeBtn_Action();
+    void Animator1_AnimationFinished(bool stopped);
+    // True when the load of `url` is to be cancelled.
+    bool HTMLView_CancelLoad(const QUrl& url);
+    void Event_Open();
+
+    // The help view follows a link (relative to the page on show).
+    void followLink(const QUrl& link);
+
+    static QString loadingText();
+    static QString failedText();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void slide(bool forward);
+    void keepAboveOwner(QWidget* owner);
+
+    struct Anchored {
+        QWidget* widget;
+        QRect design; // in the 742-wide window, relative to the parent
+        bool left, right;
+    };
+    QList<Anchored> m_anchored;
+    extraction::HelpChoice m_choice;
+    bool m_noticeOnly = false;
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace cv
