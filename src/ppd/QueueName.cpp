@@ -29,7 +29,6 @@ bool droppedFromQueueName(QChar c)
     case ',':
     case '|':
     case '!':
-    case '@': // lpr and lpoptions read "name@host" as a server
         return true;
     default:
         return false;

@@ -6,8 +6,7 @@ namespace cv {
 
 // The CUPS queue name of a printer: its display name, trimmed, with every
 // blank and each of - & . ( ) ' ? * [ ] / \ = + < > : ; , | ! removed (22
-// characters), and "@" too, which lpr and lpoptions would read as a server.
-// Everything else stays ("_", digits, letters of either case).
+// characters). Everything else stays ("@", "_", digits, letters of either case).
 // Queue installation, the maintenance list and the PPD copies all name a queue
 // through this one function.
 QString queueNameFor(const QString& displayName);

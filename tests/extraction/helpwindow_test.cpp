@@ -17,6 +17,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -323,4 +325,42 @@ TEST_F(HelpWindow, NoticeShowsThePrintingSettingAndClose)
     n->show();
     n->closeBtn->click();
     QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 5000);
+}
+
+// CV_SCREENSHOT_DIR names a folder: the help window (pictures, then a help
+// page from the loopback server) beside the extraction window.
+TEST_F(HelpWindow, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("CV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CV_SCREENSHOT_DIR not set";
+    m_server.page("/prod/help/upsi.html",
+                  "<h1>Printing UPS labels</h1><ol><li>Open the shipment in your web browser.</li>"
+                  "<li>Choose <b>Print label</b> and save the page as a PDF.</li>"
+                  "<li>Drag the saved PDF onto the extraction window.</li></ol><img src=\"pic.png\">");
+    m_server.page("/prod/help/pic.png", png(), "image/png");
+    const auto shoot = [](const QString& file) {
+        ExtracWindow* x = ExtracWindow::current();
+        instrWin* h = instrWin::sharedIfOpen();
+        const QPixmap a = x->grab(), b = h->grab();
+        QPixmap both(a.width() + 8 + b.width(), qMax(a.height(), b.height()));
+        both.fill(Qt::darkGray);
+        QPainter p(&both);
+        p.drawPixmap(0, 0, a);
+        p.drawPixmap(a.width() + 8, 0, b);
+        p.end();
+        ASSERT_TRUE(both.save(QDir(qEnvironmentVariable("CV_SCREENSHOT_DIR")).filePath(file)));
+    };
+    choose(0, "Other Website Or Application");
+    ExtracWindow::instance()->show();
+    QTest::qWait(100);
+    shoot("help-pictures-beside-extraction.png");
+    ExtracWindow::current()->cancelBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(instrWin::sharedIfOpen() == nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ExtracWindow::current() == nullptr, 5000);
+
+    choose(0, "UPS Website");
+    ExtracWindow::instance()->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requested.contains("/prod/help/pic.png"), 5000);
+    QTest::qWait(200);
+    shoot("help-page-beside-extraction.png");
 }
