@@ -1,5 +1,5 @@
 # Entry points for people and CI. Everything else is plain CMake.
-#   make run    set up, build and start the utility in the sandbox
+#   make run    set up, build the utility and cv-dev, start the utility in the sandbox
 #   make test   set up, build and run every test
 #   make fuzz   build the libFuzzer targets into build-fuzz/ and run each for
 #               FUZZ_SECONDS (default 60); a finding lands in build-fuzz/crashes/
@@ -14,7 +14,7 @@ BIN := $(BUILD_DIR)/bundle/bin
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build build-app run test bench fuzz clean
 
 all: build
 
@@ -28,7 +28,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# Only what `make run` starts: the utility, cv-dev and the bundle's resources,
+# not the test programs.
+build-app: configure
+	cmake --build --preset $(PRESET) --target corvantis-utility cv-dev
+
+run: build-app
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != "offscreen" ]; then \
 	  echo "No display found. Run the utility in a virtual display instead:"; \
 	  echo "    xvfb-run -a make run"; \

@@ -60,9 +60,34 @@ QString checkconnection(const QString& address, const QString& port, int timeout
     return result;
 }
 
+HostAndPort splitAddress(const QString& addressText)
+{
+    const QString text = addressText.trimmed();
+    HostAndPort out;
+    if (text.startsWith(QLatin1Char('['))) {
+        // "[fe80::1]" or "[fe80::1]:9100": the brackets hold an IPv6 address.
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            out.host = text.mid(1, close - 1).trimmed();
+            const QString rest = text.mid(close + 1);
+            if (rest.startsWith(QLatin1Char(':')))
+                out.port = rest.mid(1).trimmed();
+            return out;
+        }
+    }
+    if (text.count(QLatin1Char(':')) > 1) {
+        // A bare IPv6 address carries no port.
+        out.host = text;
+        return out;
+    }
+    out.host = DeviceLines::separatorField(text, QStringLiteral(":"), 1).trimmed();
+    out.port = DeviceLines::separatorField(text, QStringLiteral(":"), 2).trimmed();
+    return out;
+}
+
 int portForProtocol(const QString& addressText, const QString& protocolText)
 {
-    const QString typed = DeviceLines::separatorField(addressText, QStringLiteral(":"), 2).trimmed();
+    const QString typed = splitAddress(addressText).port;
     if (!typed.isEmpty())
         return leadingNumber(typed);
     const auto is
@@ -79,7 +104,7 @@ int portForProtocol(const QString& addressText, const QString& protocolText)
 AddressCheckResult checkprinterip(const QString& addressText, const QString& protocolText, int timeoutMs)
 {
     AddressCheckResult r;
-    r.host = DeviceLines::separatorField(addressText, QStringLiteral(":"), 1).trimmed();
+    r.host = splitAddress(addressText).host;
     r.port = portForProtocol(addressText, protocolText);
     r.connectionResult = checkconnection(r.host, QString::number(r.port), timeoutMs);
     if (r.connectionResult.contains(QLatin1String(kOpenTcpPort), Qt::CaseInsensitive)) {

@@ -35,6 +35,15 @@ struct AddressCheckResult {
     QString connectionResult;
 };
 
+// The host and the written port of an address field: "host", "host:port",
+// an IPv6 address in brackets with or without ":port" ("[fe80::1]:9100"), or
+// a bare IPv6 address (no port).
+struct HostAndPort {
+    QString host;
+    QString port; // as written; empty when none
+};
+HostAndPort splitAddress(const QString& addressText);
+
 // The port a queue for this address and protocol will print to: a port
 // written after the address wins; otherwise the protocol's (9100 raw,
 // 631 IPP, 515 LPD). Another protocol text: the written port, 0 without one.

@@ -24,7 +24,27 @@ QString blankField(const QString& line, int n)
 
 QString quoteField(const QString& line, int n)
 {
-    return separatorField(line, QStringLiteral("\""), n);
+    if (n < 1)
+        return {};
+    QString piece;
+    int index = 1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted && c == QLatin1Char('\\') && i + 1 < line.size()) {
+            if (index == n)
+                piece += line.at(i + 1);
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            if (index == n)
+                return piece;
+            quoted = !quoted;
+            ++index;
+        } else if (index == n) {
+            piece += c;
+        }
+    }
+    return index == n ? piece : QString();
 }
 
 QString usbKey(const QString& uri)

@@ -18,8 +18,11 @@ QString separatorField(const QString& text, const QString& separator, int n);
 // The n-th piece of the line split at every single blank (n = 2 is
 // the device URI).
 QString blankField(const QString& line, int n);
-// The n-th piece of the line split at every double quote (2 is the
-// make-and-model, 4 the device info).
+// The n-th piece of the line split at its double quotes, read as CUPS
+// writes device lines: inside a quoted text \" is a quote and \\ a
+// backslash, and neither ends or splits the text. Even pieces are the quoted
+// texts, unescaped: 2 is the make-and-model, 4 the device info, 6 the device
+// id, 8 the location. Odd pieces are the texts between them.
 QString quoteField(const QString& line, int n);
 // The text after "location=" in the URI, or else after "serial=".
 QString usbKey(const QString& uri);

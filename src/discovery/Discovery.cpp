@@ -7,6 +7,15 @@
 #include "privileged/MainMod.h"
 #include "settings/UtilityMod.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace cv::discovery {
 
 using UtilityMod::AvailablePrinter;
@@ -27,39 +36,94 @@ QString replaceNamesForEdition(const QString& s, const QString& driverType)
     return out;
 }
 
+int backendTimeLimitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("CORVANTIS_BACKEND_TIME_LIMIT_MS", &ok);
+    return ok && ms > 0 ? ms : kBackendTimeLimitMs;
+}
+
+bool runsOnlyAsRoot(const QString& backendPath)
+{
+    struct stat st;
+    const QByteArray path = QFile::encodeName(backendPath);
+    if (::stat(path.constData(), &st) != 0)
+        return false; // nothing to run: running it as the user finds nothing either
+    // CUPS runs a backend that neither group nor others may execute (0700, 0744) as root.
+    return (st.st_uid == 0 && !(st.st_mode & (S_IXGRP | S_IXOTH))) || ::access(path.constData(), X_OK) != 0;
+}
+
 namespace {
 
-// A backend run with administrator rights. When the shell could not run the
-// backend at all (missing or not executable), its complaint names the
-// backend's path ("…/cusb: not found") and must not be read as a listing.
-QString privilegedListing(const QString& backendPath)
+QString backendName(const QString& backendPath)
 {
-    const CommandResult r = MainMod::doSecureShellResult(shellQuote(backendPath));
+    return QFileInfo(backendPath).fileName();
+}
+
+void logTimeLimit(const QString& backendPath, int limitMs)
+{
+    qInfo().noquote() << "The" << backendName(backendPath) << "backend was ended after" << limitMs
+                      << "ms; the devices it listed until then are used.";
+}
+
+// A backend run with administrator rights and a time limit; `environment`
+// (already quoted assignments) goes before it. When the shell could not run
+// the backend at all (missing or not executable), its complaint names the
+// backend's path ("…/cusb: not found") and must not be read as a listing.
+QString privilegedListing(const QString& backendPath, int limitMs, const QString& environment = {})
+{
+    const QString line = (environment.isEmpty() ? QString() : environment + QLatin1Char(' ')) + shellQuote(backendPath);
+    const CommandResult r = MainMod::doSecureShellResult(line, limitMs);
     if (r.exitCode == 126 || r.exitCode == 127)
         return {};
+    if (r.timedOut)
+        logTimeLimit(backendPath, limitMs);
     return r.output;
+}
+
+// A backend run as the user when it may, else with administrator rights.
+QString listing(const QString& backendPath, int limitMs)
+{
+    if (runsOnlyAsRoot(backendPath))
+        return privilegedListing(backendPath, limitMs);
+    RunOptions options;
+    options.timeoutMs = limitMs;
+    const CommandResult r = CommandRunner::run(backendPath, {}, options);
+    if (r.timedOut)
+        logTimeLimit(backendPath, limitMs);
+    // A backend that runs out of time gives what it printed so far.
+    return r.started ? r.output : QString();
 }
 
 } // namespace
 
 QString ownUsbListing()
 {
-    // The copy carried in the bundle, not the installed one.
-    return privilegedListing(UtilityMod::reasourcesLoc() + QStringLiteral("Corvantis/Backend/cusb"));
+    ResponsiveWait responsive;
+    // The copy carried in the bundle, not the installed one. It wraps the
+    // system's usb backend, which it finds in the CUPS backend folder given.
+    const QString folder = SystemPaths::instance().cupsBackendFolder();
+    return privilegedListing(UtilityMod::reasourcesLoc() + QStringLiteral("Corvantis/Backend/cusb"),
+        backendTimeLimitMs(), QStringLiteral("CORVANTIS_CUPS_BACKEND_DIR=") + shellQuote(folder));
 }
 
 QString systemUsbListing()
 {
-    RunOptions options;
-    options.timeoutMs = kSystemUsbTimeoutMs;
-    // A backend that runs out of time gives what it printed so far.
-    const CommandResult r = CommandRunner::run(SystemPaths::instance().cupsBackend(QStringLiteral("usb")), {}, options);
-    return r.started ? r.output : QString();
+    ResponsiveWait responsive;
+    return listing(SystemPaths::instance().cupsBackend(QStringLiteral("usb")),
+        std::min(kSystemUsbTimeoutMs, backendTimeLimitMs()));
 }
 
 QString dnssdListing()
 {
-    return privilegedListing(SystemPaths::instance().cupsBackend(QStringLiteral("dnssd")));
+    ResponsiveWait responsive;
+    const QString output
+        = privilegedListing(SystemPaths::instance().cupsBackend(QStringLiteral("dnssd")), backendTimeLimitMs());
+    // The backend's own words when Avahi is out of reach: then "no printers"
+    // means "no daemon", which the log tells apart.
+    if (output.contains(QLatin1String("Unable to create Avahi client"), Qt::CaseInsensitive))
+        qInfo().noquote() << "The dnssd backend cannot reach the Avahi daemon: no Bonjour printer can be listed.";
+    return output;
 }
 
 namespace {

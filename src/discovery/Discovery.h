@@ -22,10 +22,21 @@ QString ReplaceCorvantisNames(const QString& s);
 namespace cv::discovery {
 
 inline constexpr int kSystemUsbTimeoutMs = 1000;
+// Every backend listing ends after this long (the setting
+// CORVANTIS_BACKEND_TIME_LIMIT_MS overrides it); the devices listed until
+// then count.
+inline constexpr int kBackendTimeLimitMs = 20000;
+int backendTimeLimitMs();
 
-// The listings themselves, as the discovery operations run them.
-QString ownUsbListing(); // <CUPS backend folder>/cusb, privileged
-QString systemUsbListing(); // <CUPS backend folder>/usb, as the user, time-limited
+// True when only root may run the backend (as CUPS sees it: root-owned and not
+// executable by others), or the user cannot run it: it then runs with
+// administrator rights.
+bool runsOnlyAsRoot(const QString& backendPath);
+
+// The listings themselves, as the discovery operations run them. Each waits
+// with the event loop turning and ends its backend at the time limit.
+QString ownUsbListing(); // <resources>/Corvantis/Backend/cusb, privileged
+QString systemUsbListing(); // <CUPS backend folder>/usb, as the user unless root-only, at most 1 s
 QString dnssdListing(); // <CUPS backend folder>/dnssd, privileged
 
 // The readers of the listings: fill `into` from backend output.

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 namespace cv {
 
@@ -25,11 +26,16 @@ bool WindowPrinterLists::getbackendsbonjour(PrinterMenu* menu)
 bool WindowPrinterLists::readBonjourRows(const QString& dnssdOutput, PrinterMenu& menu)
 {
     if (!dnssdOutput.isEmpty()) {
+        QSet<QString> listed; // a printer published under two service types is listed once
         for (const QString& line : dl::splitLines(dnssdOutput)) {
             if (!line.contains(QLatin1String("dnssd:"), Qt::CaseInsensitive))
                 continue;
+            const QString uri = dl::blankField(line, 2);
+            if (listed.contains(uri.toLower()))
+                continue;
+            listed.insert(uri.toLower());
             auto record = std::make_shared<AvailablePrinter>();
-            record->BonjourBackend = dl::blankField(line, 2);
+            record->BonjourBackend = uri;
             record->Name = dl::quoteField(line, 4).trimmed();
             ListBox2.rows.append({ record->BonjourBackend, QString(), QString(), QString() });
             menu.addRow(record->Name + QStringLiteral(" - Using Bonjour"), record);

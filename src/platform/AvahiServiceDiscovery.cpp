@@ -4,6 +4,8 @@
 
 #if defined(CV_HAVE_AVAHI)
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QHash>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -163,9 +165,24 @@ private:
     AvahiClient* m_client = nullptr;
 };
 
+std::shared_ptr<AvahiContext>& sharedContext()
+{
+    static std::shared_ptr<AvahiContext> c;
+    return c;
+}
+
+// The run's Avahi client. It is let go while the application object is being
+// destroyed, before its event dispatcher goes: the client's watches and timers
+// are Qt objects, which must not outlive it.
 std::shared_ptr<AvahiContext> context()
 {
-    static std::shared_ptr<AvahiContext> c = std::make_shared<AvahiContext>();
+    if (!QCoreApplication::instance())
+        return std::make_shared<AvahiContext>(); // nothing to tie it to: lives as long as its users
+    std::shared_ptr<AvahiContext>& c = sharedContext();
+    if (!c) {
+        c = std::make_shared<AvahiContext>();
+        qAddPostRoutine([] { sharedContext().reset(); });
+    }
     return c;
 }
 
@@ -342,6 +359,8 @@ public:
                 this);
         if (!m_browser) {
             const int code = m_ctx->lastError();
+            // Told apart from "no printers" in the log; the list shows as usual.
+            qInfo().noquote() << "Bonjour browsing for" << type << "is not possible:" << avahi_strerror(code);
             QTimer::singleShot(0, this, [this, code] { emit searchError(code, 0); });
         }
     }
@@ -379,6 +398,7 @@ private:
             break;
         }
         case AVAHI_BROWSER_FAILURE:
+            qInfo().noquote() << "Bonjour browsing failed:" << avahi_strerror(self->m_ctx->lastError());
             emit self->searchError(self->m_ctx->lastError(), 0);
             break;
         case AVAHI_BROWSER_ALL_FOR_NOW:

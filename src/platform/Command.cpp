@@ -4,9 +4,12 @@
 #include "platform/SystemPaths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
 #include <QQueue>
+#include <QThread>
 #include <QTimer>
 
 namespace cv {
@@ -104,6 +107,48 @@ QString shellJoin(const QStringList& arguments)
     return quoted.join(QLatin1Char(' '));
 }
 
+namespace {
+
+int g_responsiveWaits = 0;
+
+// Waits for the process to end, at most `timeoutMs` (-1: no limit), with the
+// event loop running. False when the time ran out.
+bool waitResponsively(QProcess& process, int timeoutMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (timeoutMs >= 0)
+        deadline.start(timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return process.state() == QProcess::NotRunning;
+}
+
+bool waitsResponsively()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return g_responsiveWaits > 0 && app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+ResponsiveWait::ResponsiveWait()
+{
+    ++g_responsiveWaits;
+}
+ResponsiveWait::~ResponsiveWait()
+{
+    --g_responsiveWaits;
+}
+bool ResponsiveWait::active()
+{
+    return waitsResponsively();
+}
+
 CommandResult CommandRunner::run(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
     CommandResult result;
@@ -123,7 +168,10 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
         process.write(options.input);
     process.closeWriteChannel();
 
-    if (!process.waitForFinished(options.timeoutMs)) {
+    const bool finished = (options.keepPainting || waitsResponsively())
+        ? waitResponsively(process, options.timeoutMs)
+        : process.waitForFinished(options.timeoutMs);
+    if (!finished) {
         result.timedOut = true;
         process.kill();
         process.waitForFinished(2000);

@@ -29,12 +29,28 @@ struct RunOptions {
     // Added to (or replacing in) the inherited environment.
     QProcessEnvironment extraEnvironment;
     QStringList removeFromEnvironment;
+    // While the command runs, windows keep repainting (and timers such as a
+    // busy wheel's keep running); user input waits until the command ends.
+    // Only for commands run from the event loop's thread.
+    bool keepPainting = false;
 };
 
 // Quotes one argument for the POSIX shell: single quotes, with ' as '\''.
 QString shellQuote(const QString& argument);
 // Quotes each argument and joins them with blanks.
 QString shellJoin(const QStringList& arguments);
+
+// While an object of this class lives, commands run from the main thread wait
+// with the event loop turning (timers and painting, no user input), so a busy
+// wheel keeps moving while a slow command runs. Scopes nest.
+class ResponsiveWait {
+public:
+    ResponsiveWait();
+    ~ResponsiveWait();
+    ResponsiveWait(const ResponsiveWait&) = delete;
+    ResponsiveWait& operator=(const ResponsiveWait&) = delete;
+    static bool active();
+};
 
 // The one place that runs external programs. Arguments are passed as a
 // vector; a shell line is only run through runShellLine, and callers build

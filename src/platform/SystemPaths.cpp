@@ -23,14 +23,17 @@ struct PlatformTable {
     const char* cupsBin;     // lp, lpr, lpq, lpstat, lprm, lpoptions, cupstestppd
     const char* cupsSbin;    // lpadmin, cupsenable, cupsdisable, cupsreject, cupsaccept
     const char* fileManagerOpener; // shows a folder in the file manager
+    const char* timeout;     // runs a command with a time limit
 };
 
 #if defined(Q_OS_MACOS)
 constexpr PlatformTable kPlatform{"/usr/libexec/cups/backend/", "admin", "wheel", "/bin/", "/usr/sbin/chown",
-                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/open"};
+                                  "/usr/bin/sudo", "/bin/launchctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/open",
+                                  "/usr/local/bin/timeout"};
 #else
 constexpr PlatformTable kPlatform{"/usr/lib/cups/backend/", "lpadmin", "root", "/bin/", "/bin/chown",
-                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/xdg-open"};
+                                  "/usr/bin/sudo", "/bin/systemctl", "/usr/bin/", "/usr/sbin/", "/usr/bin/xdg-open",
+                                  "/usr/bin/timeout"};
 #endif
 
 // The designed layout, relative to the root.
@@ -151,6 +154,7 @@ QString SystemPaths::tool(Tool t) const
     case Tool::Cupstestppd: return cupsBin + QStringLiteral("cupstestppd");
     case Tool::Cupsaccept: return cupsSbin + QStringLiteral("cupsaccept");
     case Tool::XdgOpen: return QString::fromLatin1(kPlatform.fileManagerOpener);
+    case Tool::Timeout: return QString::fromLatin1(kPlatform.timeout);
     }
     return {};
 }

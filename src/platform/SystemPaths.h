@@ -12,6 +12,7 @@ enum class Tool {
     Sh, Chmod, Chown, Mkdir, Rm, Cp, Sudo, Systemctl,
     Lpadmin, Lpoptions, Lpr, Lprm, Lpq, Lpstat, Cupsreject, Cupsenable, Cupsdisable, Cupstestppd,
     Cupsaccept, XdgOpen,
+    Timeout, // runs a command with a time limit (coreutils)
 };
 
 // Builds every absolute path the utility uses. The driver's own folders keep

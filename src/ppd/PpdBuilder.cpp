@@ -399,8 +399,19 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         return build;
     }
     build.error = quasiSetProblem(input);
-    for (int i = 0; build.error.isEmpty() && i < inputSizes.size(); ++i)
-        build.error = sizeNameProblem(inputSizes.at(i).Name());
+    for (int i = 0; build.error.isEmpty() && i < inputSizes.size(); ++i) {
+        const LabelSize& s = inputSizes.at(i);
+        build.error = sizeNameProblem(s.Name());
+        if (build.error.isEmpty() && !s.withinLimits())
+            build.error = QStringLiteral("The label size %1 is not between 0 and %2 mm wide and high.")
+                              .arg(quoted(s.Name()))
+                              .arg(LabelSize::kMaxLengthMM);
+    }
+    // Without extraction the default page size is a label size: a PPD
+    // without any would have no *DefaultPageSize.
+    if (build.error.isEmpty() && inputSizes.isEmpty()
+        && !(input.hasKey(QStringLiteral("extrac")) && input.flag(QStringLiteral("extrac"))))
+        build.error = QStringLiteral("The printer has no label sizes. Add at least one label size.");
     if (!build.error.isEmpty())
         return build;
 
@@ -679,7 +690,8 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
     t = normaliseOptions(t, eol, &problem);
     if (problem.isEmpty()) {
         for (QStringView line : QStringView(t).split(eol)) {
-            if (line.size() > 255) {
+            // The file is UTF-8; the limit counts bytes.
+            if (line.toUtf8().size() > 255) {
                 problem = QStringLiteral("A line of the PPD would be longer than 255 characters: %1...")
                               .arg(line.left(60).toString());
                 break;

@@ -2,6 +2,7 @@
 
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
+#include "ppd/QuasiSet.h"
 #include "ppd/QueueName.h"
 #include "settings/HelperMod.h"
 #include "settings/UtilityMod.h"
@@ -67,19 +68,20 @@ void readSizeLines(const QString& text, SettingsText& out)
 
 void readPageSizes(const QString& text, SettingsText& out)
 {
-    const QString marker = QStringLiteral("DefaultPageSize");
-    const qsizetype at = text.indexOf(marker);
-    if (at < 0)
-        return;
-    const QString after = text.mid(at + marker.size());
-    const QString rest = after.left(after.indexOf(CR)); // the rest of the default line
-    QString keyword;
-    const QString sep = QStringLiteral(": ");
-    const qsizetype a = rest.indexOf(sep);
-    if (a >= 0) {
-        const qsizetype b = rest.indexOf(sep, a + sep.size());
-        keyword = b < 0 ? rest.mid(a + sep.size()) : rest.mid(a + sep.size(), b - a - sep.size());
+    // Only the keyword line itself counts: a printer name, a location or a
+    // size name may hold the same word.
+    const QString marker = QStringLiteral("*DefaultPageSize:");
+    qsizetype at = text.startsWith(marker) ? 0 : -1;
+    if (at < 0) {
+        at = text.indexOf(CR + marker);
+        if (at < 0)
+            return;
+        ++at;
     }
+    const QString after = text.mid(at + marker.size());
+    const QString keyword = after.left(after.indexOf(CR)).trimmed(); // the rest of the default line
+    if (keyword.isEmpty())
+        return;
 
     const QString anchor = keyword + CR;
     const qsizetype p = after.indexOf(anchor);
@@ -164,6 +166,15 @@ SettingsText parseSettingsText(const QString& input, bool fromList)
         readSizeLines(text, out);
     else
         readPageSizes(text, out);
+    for (const LabelSize& size : std::as_const(out.sizes)) {
+        if (!out.problem.isEmpty())
+            break;
+        out.problem = sizeNameProblem(size.Name(), fromList);
+        if (out.problem.isEmpty() && !size.withinLimits())
+            out.problem = QStringLiteral("The label size \"%1\" is not between 0 and %2 mm wide and high.")
+                              .arg(size.Name())
+                              .arg(LabelSize::kMaxLengthMM);
+    }
     return out;
 }
 
@@ -187,12 +198,18 @@ int getprinteroptions(const QString& printerName, const QString& settingsText, b
                 QStringLiteral("This printer is not compatible with this installer"), f.errorString());
             return 1;
         }
-        text = QString::fromUtf8(f.readAll());
+        text = QString::fromUtf8(f.readAll()); // the PPD declares and is written in UTF-8
     }
     if (text.isEmpty())
         return 1;
 
     const SettingsText parsed = parseSettingsText(text, fromList);
+    if (!parsed.problem.isEmpty()) {
+        // Nothing is taken from a text that holds a size the program cannot use.
+        DialogService::instance().message(
+            QStringLiteral("This printer is not compatible with this installer"), parsed.problem);
+        return 1;
+    }
 
     // Start from the defaults so that nothing leaks from the printer read
     // before; the tab in use decides isInstalling, never the text.

@@ -14,6 +14,9 @@ struct SettingsText {
     QList<QPair<QString, QString>> settings; // key, value as text, in the order found
     QList<LabelSize> sizes;
     int defaultSizeIndex = -1; // -1 unless a page-size entry is the PPD's default
+    // Set when a size cannot be used: a name a PPD cannot store, or a width or
+    // height outside 0 ... LabelSize::kMaxLengthMM.
+    QString problem;
 };
 
 // Parses `text` (CR, LF or CR LF line ends). `fromList` true reads the sizes
@@ -28,7 +31,8 @@ QString ppdCopyPath(const QString& printerName);
 // starts again from its defaults, then takes the text's settings key by key;
 // `isInstalling` keeps the value it had, and a settings text never sets
 // `PPDLoc`. Returns 0 when a text was read, 1 when there was none (a missing
-// copy shows "This printer is not compatible with this installer").
+// copy shows "This printer is not compatible with this installer") or when it
+// holds a size the program cannot use (shown with the reason; nothing changes).
 int getprinteroptions(const QString& printerName, const QString& settingsText, bool fromList);
 
 } // namespace cv::ppd

@@ -4,6 +4,7 @@
 #include "ppd/PpdBuilder.h"
 #include "ppd/QueueName.h"
 #include "privileged/DriverMod.h"
+#include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
 #include <QDir>
@@ -101,11 +102,15 @@ QString zpl()
 
 ppd::PpdWriteResult MakePPD()
 {
+    return MakePPD(recordConnectionKind());
+}
+
+ppd::PpdWriteResult MakePPD(int kind)
+{
     ppd::PpdWriteResult result;
     const QString folder = SystemPaths::instance().ppdFolder();
-    result.path = folder
-        + ppdFileNameFor(
-            printerVars.hasKey(QStringLiteral("Name")) ? printerVars.text(QStringLiteral("Name")) : QString());
+    // Named after the queue the installation creates, whatever renames it.
+    result.path = folder + installQueueName(kind) + QStringLiteral(".PPD");
 
     const QString templ = zpl();
     if (templ.isEmpty()) {

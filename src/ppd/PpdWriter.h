@@ -38,11 +38,14 @@ QString zpl();
 
 // Generates the PPD of the printer described by printerVars, sizes and
 // defaultSizeIndex and writes it as the queue's PPD copy
-// "<PPD folder>/<queue name>.PPD". On success PPDLoc holds the copy's path and
+// "<PPD folder>/<queue name>.PPD", the queue being the one an installation
+// over `kind` creates (UtilityMod::installQueueName); without `kind`, the
+// kind of the record's `Connection`. On success PPDLoc holds the copy's path and
 // the record and sizes carry the changes the PPD made (DPIOpts, Language, the
 // Dymo edition's reduced sizes). On failure nothing changes, the old copy stays,
 // and the result says why; it shows no message.
 [[nodiscard]] ppd::PpdWriteResult MakePPD();
+[[nodiscard]] ppd::PpdWriteResult MakePPD(int kind);
 
 // The *Resolution choice lines of a comma-separated list of resolutions.
 QString MakeDPIs(const QString& list);

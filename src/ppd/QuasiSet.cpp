@@ -34,7 +34,8 @@ QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString
         if (key.isEmpty())
             continue;
         const QString pair = key + QLatin1Char('=') + vars.value(key).toText() + QLatin1Char(';');
-        if (chunks.last().size() + pair.size() + 16 > 255)
+        // The PPD is UTF-8: its line limit counts bytes.
+        if (chunks.last().toUtf8().size() + pair.toUtf8().size() + 16 > 255)
             chunks.append(QString());
         chunks.last() += pair;
     }
@@ -62,7 +63,7 @@ QString quasiSetProblem(const PrinterVars& vars)
                                       "(a double quote, a semicolon, a line break or another control character).")
                     .arg(quoted(key));
         }
-        if (key.size() + value.size() + 2 > kMaxQuasiSetPair)
+        if (key.toUtf8().size() + value.toUtf8().size() + 2 > kMaxQuasiSetPair)
             return QStringLiteral("The setting %1 is too long to be stored in a PPD.").arg(quoted(key));
     }
     return {};
@@ -76,6 +77,16 @@ QString sizeNameProblem(const QString& name, bool forSettingsFile)
                                   "(a double quote, a line break or another control character).")
                 .arg(quoted(name));
     }
+    // A colon ends the choice's display text: CUPS would read the rest as the
+    // value and give the size no dimensions.
+    if (name.contains(QLatin1Char(':')))
+        return QStringLiteral("The label size %1 holds a colon (\":\"), which a PPD cannot store in a size name.")
+            .arg(quoted(name));
+    if (name.toUtf8().size() > kMaxSizeNameBytes)
+        return QStringLiteral("The label size %1 is too long: a PPD stores at most %2 characters of a size name "
+                              "(accented letters and symbols count as two or three).")
+            .arg(quoted(name))
+            .arg(kMaxSizeNameBytes);
     if (forSettingsFile && name.contains(QLatin1String("!-!")))
         return QStringLiteral("The label size %1 holds \"!-!\", which a settings file cannot store.").arg(quoted(name));
     return {};

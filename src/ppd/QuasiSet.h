@@ -26,8 +26,13 @@ QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString
 // ";", a key holding "=", or a pair too long for one line).
 QString quasiSetProblem(const PrinterVars& vars);
 
+// Longest size name, in UTF-8 bytes, that libcups keeps as a choice's display
+// text (a longer one makes the PPD unreadable).
+inline constexpr int kMaxSizeNameBytes = 80;
+
 // Empty when `name` can stand in a PPD page-size entry (and, with
-// `forSettingsFile`, in a settings-file size line); otherwise what is wrong with it.
+// `forSettingsFile`, in a settings-file size line); otherwise what is wrong with it:
+// a double quote or control character, a colon, or more than kMaxSizeNameBytes bytes.
 QString sizeNameProblem(const QString& name, bool forSettingsFile = false);
 
 // The text of a settings export file. Empty with `error` set when a setting or

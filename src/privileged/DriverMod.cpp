@@ -266,10 +266,18 @@ void fail(const QString& text)
     fileErrors.append(text);
 }
 
+// The mode of an installed part. The USB backend runs as root under CUPS,
+// which runs a backend as root only when others may not execute it.
+QString modeFor(const Part& p)
+{
+    return QFileInfo(p.installed).fileName() == QLatin1String("cusb") ? QStringLiteral("744") : QStringLiteral("755");
+}
+
 // Owner and mode steps shared by the parts. Both are read first (lstat, as
 // the user); a command runs only for what must change. A failed owner step is
 // listed; a failed mode step shows its message and the checks go on.
-bool ownerAndMode(const QString& installed, const QString& owner, const QString& ownerText, const QString& modeText)
+bool ownerAndMode(const QString& installed, const QString& owner, const QString& ownerText, const QString& modeText,
+    const QString& mode = QStringLiteral("755"))
 {
     if (isLink(installed)) {
         // Never change what a link points at; the link is not ours to fix.
@@ -281,7 +289,7 @@ bool ownerAndMode(const QString& installed, const QString& owner, const QString&
         return false;
     }
     installUi().keepAlive();
-    if (modeOf(installed) != QLatin1String("755") && !setMode(installed, QStringLiteral("755"), true)) {
+    if (modeOf(installed) != mode && !setMode(installed, mode, true)) {
         DialogService::instance().message(modeText);
         return false;
     }
@@ -301,7 +309,7 @@ void checkStandardPart(const Part& p)
             return;
         }
     }
-    ownerAndMode(p.installed, p.owner, QLatin1String(p.ownerText), p.modeText);
+    ownerAndMode(p.installed, p.owner, QLatin1String(p.ownerText), p.modeText, modeFor(p));
 }
 
 void checkUtility()

@@ -4,6 +4,7 @@
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -66,6 +67,23 @@ bool ShellCopy(const QString& source, const QString& destination)
 {
     return runFileOperation(toolPath(Tool::Cp) + QStringLiteral(" -R -p -f ") + shellQuote(source) + QLatin1Char(' ')
                             + shellQuote(destination));
+}
+
+CommandResult doSecureShellResult(const QString& line, int timeLimitMs)
+{
+    // The limit is kept by `timeout` inside the privileged shell: it ends the
+    // command's whole process group with the same rights it runs with, and a
+    // command that ignores the request to end is killed two seconds later.
+    const QString seconds = QString::number(std::max(timeLimitMs, 1) / 1000.0, 'f', 3);
+    const QString limited = shellQuote(toolPath(Tool::Timeout)) + QStringLiteral(" -k 2 ") + seconds + QLatin1Char(' ')
+        + shellQuote(toolPath(Tool::Sh)) + QStringLiteral(" -c ") + shellQuote(line);
+    CommandResult r = doSecureShellResult(limited);
+    // timeout's own status when the limit struck (124, or 137 after the kill).
+    if (r.exitCode == 124 || r.exitCode == 137) {
+        r.timedOut = true;
+        r.exitCode = -1;
+    }
+    return r;
 }
 
 bool ShellMakeFolder(const QString& folder)

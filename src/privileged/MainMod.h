@@ -45,6 +45,10 @@ bool doSecureShell(const QString& line);
 QString doSecureShellString(const QString& line);
 // Same, giving the output and the exit status.
 CommandResult doSecureShellResult(const QString& line);
+// Same, with a time limit: after `timeLimitMs` the command is ended (with
+// administrator rights, so also a command that runs as root) and the output
+// it gave so far is returned, with `timedOut` set.
+CommandResult doSecureShellResult(const QString& line, int timeLimitMs);
 // True when the output of a privileged run carries the refusal text.
 bool isRefusal(const QString& output);
 

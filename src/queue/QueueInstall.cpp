@@ -58,15 +58,46 @@ QString encodedQueuePath(const QString& queue)
 
 int connectionKind(const QString& connection)
 {
-    if (connection == QLatin1String("Bonjour"))
+    auto is = [&](const char* name) { return connection.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Bonjour"))
         return KindBonjour;
-    if (connection == QLatin1String("TCP-IP LPR/LPD"))
+    if (is("TCP-IP LPR/LPD"))
         return KindLpd;
-    if (connection == QLatin1String("TCP-IP IPP"))
+    if (is("TCP-IP IPP"))
         return KindIpp;
-    if (connection == QLatin1String("TCP-IP RAW (Jet Direct)"))
+    if (is("TCP-IP RAW (Jet Direct)"))
         return KindSocket;
     return KindUsb;
+}
+
+int recordConnectionKind()
+{
+    return connectionKind(textOf(QStringLiteral("Connection")));
+}
+
+namespace {
+
+// The local relay: a USB connection without a chosen printer's name.
+bool isLocalRelay(int kind)
+{
+    return kind == KindUsb && textOf(QStringLiteral("Address")).isEmpty();
+}
+
+// The display name the queue gets: "UPSThermalPrinter" in UPS mode.
+QString installDisplayName(int kind)
+{
+    if (!isLocalRelay(kind) && flagOf(QStringLiteral("UPS")))
+        return QStringLiteral("UPSThermalPrinter");
+    return textOf(QStringLiteral("Name")).trimmed();
+}
+
+} // namespace
+
+QString installQueueName(int kind)
+{
+    if (flagOf(QStringLiteral("SalesForce")) && kind >= KindLpd && kind <= KindBonjour)
+        return QStringLiteral("ZEBRA");
+    return queueNameFor(installDisplayName(kind));
 }
 
 bool isValidPrinterAddress(const QString& address)
@@ -105,7 +136,7 @@ InstallPlan planInstall(int kind)
 
     const QString address = textOf(QStringLiteral("Address"));
     const QString backend = textOf(QStringLiteral("Backend"));
-    const bool localRelay = kind == KindUsb && address.isEmpty();
+    const bool localRelay = isLocalRelay(kind);
     QString uri = backend;
     if (!localRelay) {
         if (flagOf(QStringLiteral("UPS")))
@@ -129,8 +160,8 @@ InstallPlan planInstall(int kind)
     else if (backend.compare(QLatin1String("tetPrnt"), Qt::CaseInsensitive) == 0)
         uri = QStringLiteral("socket://localhost:6632");
 
-    plan.displayName = textOf(QStringLiteral("Name")).trimmed();
-    plan.queue = queueNameFor(plan.displayName);
+    plan.displayName = installDisplayName(kind);
+    plan.queue = installQueueName(kind);
 
     if (kind == KindLpd || kind == KindIpp || kind == KindSocket) {
         if (!isValidPrinterAddress(address)) {
@@ -152,16 +183,13 @@ InstallPlan planInstall(int kind)
             uri = QStringLiteral("ipp://") + address + QLatin1Char('/') + encodedQueuePath(queuePath);
         else
             uri = QStringLiteral("socket://") + address + QLatin1Char('/');
-    } else if (localRelay && uri == backend && backend.compare(QLatin1String("port"), Qt::CaseInsensitive) != 0) {
-        if (backend.isEmpty() || !backend.contains(QLatin1Char(':'))) {
-            plan.error = QStringLiteral("Choose the printer to install first.");
-            return plan;
-        }
+    } else if (uri.trimmed().isEmpty() || (uri == backend && !backend.contains(QLatin1Char(':')))) {
+        // A printer listed without a device URI for its route (or none chosen).
+        plan.error = QStringLiteral("Choose the printer to install first.");
+        return plan;
     }
 
     const bool raw = flagOf(QStringLiteral("SalesForce"));
-    if (raw && kind >= KindLpd)
-        plan.queue = QStringLiteral("ZEBRA");
     if (plan.queue.isEmpty()) {
         plan.error = QStringLiteral("The printer name must contain letters or digits.");
         return plan;
@@ -375,6 +403,14 @@ void PrintTestLabel(const QString& queue)
                         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
     picture.remove();
     finish();
+}
+
+std::optional<bool> queueExists(const QString& queue)
+{
+    const std::optional<QStringList> known = CupsState::queueNames();
+    if (!known)
+        return std::nullopt;
+    return known->contains(queue, Qt::CaseInsensitive);
 }
 
 QList<PpdCopy> ppdCopies()

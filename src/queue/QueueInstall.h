@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace cv::UtilityMod {
 
 // Connection kinds of queue installation.
@@ -25,6 +27,19 @@ struct InstallPlan {
     QString error;          // not empty: nothing may run; the message to show
 };
 InstallPlan planInstall(int kind);
+
+// The CUPS queue an installation of the record's printer over `kind` creates:
+// the queue name of the display name, "UPSThermalPrinter" in UPS mode (not for
+// the local relay), "ZEBRA" for a raw network or Bonjour queue. Reads the
+// record only. The PPD copy is named after it before the queue is created, so
+// that the copy always names the queue it belongs to.
+QString installQueueName(int kind);
+// The kind of the record's `Connection`.
+int recordConnectionKind();
+
+// Whether a queue of that name exists in CUPS (read as the user); nullopt when
+// the scheduler does not answer or its queue list cannot be read.
+std::optional<bool> queueExists(const QString& queue);
 
 // True when `address` is a host name, an IPv4 address or an IPv6 address in
 // brackets, optionally followed by ":" and a port.

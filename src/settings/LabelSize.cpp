@@ -41,6 +41,12 @@ void LabelSize::setHeightMM(double v)
     d->heightMM = v;
 }
 
+bool LabelSize::withinLimits() const
+{
+    // Written so that NaN fails every comparison and is refused.
+    return d->widthMM > 0 && d->widthMM <= kMaxLengthMM && d->heightMM > 0 && d->heightMM <= kMaxLengthMM;
+}
+
 QString LabelSize::InternalName() const
 {
     return QLatin1Char('w') + QString::number(HelperMod::InchesToPx(d->widthInches)) + QLatin1Char('h')

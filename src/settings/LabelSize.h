@@ -37,6 +37,13 @@ public:
 
     bool sameSize(const LabelSize& other) const { return d == other.d; }
 
+    // Largest width or height a label size may have, in millimetres (about
+    // 118 in; the longest standard size is a 106.67 in banner).
+    static constexpr double kMaxLengthMM = 3000.0;
+    // True when both lengths are above zero and at most kMaxLengthMM, so
+    // that the page-size keyword and the PPD's points stay in range.
+    bool withinLimits() const;
+
 private:
     struct Data {
         QString name;

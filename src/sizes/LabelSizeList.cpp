@@ -214,9 +214,21 @@ void LabelSizeList::appendRow(
     m_sizes->append(size);
 }
 
-bool LabelSizeList::addStandard(int k)
+QString LabelSizeList::standardProblem(int k) const
 {
     if (k < 0 || k >= m_defaults->size())
+        return {};
+    const QString keyword = m_defaults->at(k).InternalName();
+    for (const LabelSize& s : *m_sizes) {
+        if (s.InternalName() == keyword)
+            return duplicateMessage();
+    }
+    return {};
+}
+
+bool LabelSizeList::addStandard(int k)
+{
+    if (k < 0 || k >= m_defaults->size() || !standardProblem(k).isEmpty())
         return false;
     const LabelSize s = m_defaults->at(k);
     appendRow(s, k);

@@ -65,9 +65,8 @@ public:
     static QString defaultNoSelectionMessage();
     static QString emptyListMessage();
 
-    // Largest width or height an other size may have, in millimetres (about 118 in;
-    // the longest standard size is a 106.67 in banner).
-    static constexpr double kMaxLengthMM = 3000.0;
+    // Largest width or height an other size may have, in millimetres.
+    static constexpr double kMaxLengthMM = LabelSize::kMaxLengthMM;
 
     // ---- State ---------------------------------------------------------------
     QList<LabelSize>& sizes() { return *m_sizes; }
@@ -99,8 +98,13 @@ public:
     void setRowsWithoutTags(const QList<SizeRow>& rows);
 
     // ---- Operations ------------------------------------------------------------
+    // Why element k of defaultSizes cannot be added: empty when it can, the
+    // duplicate message when a size with its page-size keyword is listed
+    // already (the queue would offer only one of them).
+    QString standardProblem(int k) const;
     // Adds element k of defaultSizes (menu row k). False when k names no
-    // standard size. The first row of an empty list gets the marker.
+    // standard size or standardProblem(k) refuses it. The first row of an
+    // empty list gets the marker.
     bool addStandard(int k);
     // Adds a size the user typed in. Returns the message to show, empty on
     // success. Width and height are read by `locale`; they must be numbers

@@ -2,12 +2,14 @@
 
 #include "BuildConfig.h"
 #include "app/AppState.h"
+#include "discovery/ConnectionChooser.h"
 #include "discovery/Discovery.h"
 #include "discovery/Tetherly.h"
 #include "mainwindow/WindowHeights.h"
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/ModifierSource.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
 #include "ppd/QueueName.h"
@@ -139,6 +141,7 @@ void WizardController::listPrinters()
     m_view.setShown(C::nextBtn4, false);
     m_view.setShown(C::printerPop, false);
     m_view.setShown(C::collected, true);
+    m_view.paintNow(); // the label shows while the printers are collected
     printerPop.removeAllRows();
     printerRoutes.clear();
 
@@ -152,22 +155,20 @@ void WizardController::listPrinters()
         if (m_discovery.tetherly)
             m_discovery.tetherly();
     } else if (same(connection, "Bonjour")) {
-        if (m_discovery.bonjour && m_discovery.bonjour()) {
-            addPrinterRows(Route::Bonjour);
-        } else {
+        const bool found = m_discovery.bonjour && m_discovery.bonjour();
+        if (!found || addPrinterRows(Route::Bonjour) == 0) {
             DialogService::instance().message(
                 QStringLiteral("There appear to be no printers responding by Bonjour\n\n"
                                "Please check your printer is connected and turned on and try again"));
             m_view.showPage(kConnection);
         }
     } else {
-        if (m_discovery.usb && m_discovery.usb()) {
-            addPrinterRows(Route::Corvantis);
-        } else {
+        const bool found = m_discovery.usb && m_discovery.usb();
+        if (!found || addPrinterRows(Route::Corvantis) == 0) {
             DialogService::instance().message(
-                QStringLiteral("There appear to be no printers responding on USB\n\n"
-                               "Please check your printer is connected directly to your Mac and turned on and try "
-                               "again"));
+                platformText(QStringLiteral("There appear to be no printers responding on USB\n\n"
+                                            "Please check your printer is connected directly to your Mac and turned "
+                                            "on and try again")));
             m_view.showPage(kConnection);
         }
     }
@@ -179,25 +180,33 @@ void WizardController::listPrinters()
         choosePrinterRow(0);
 }
 
-void WizardController::addPrinterRows(Route route)
+int WizardController::addPrinterRows(Route route)
 {
     for (const auto& record : UM::AvailablePrinters.values()) {
         Route rowRoute = route;
         QString suffix;
+        QString uri;
         if (route == Route::Bonjour) {
             suffix = QStringLiteral(" - Using Bonjour");
+            uri = record->BonjourBackend;
         } else if (ModifierSource::instance().controlDown()) {
             rowRoute = Route::Apple;
             suffix = QStringLiteral(" - Using Apple Backend");
+            uri = record->AppleBackend;
         } else {
             rowRoute = Route::Corvantis;
             suffix = QStringLiteral(" - Using Corvantis Backend");
+            uri = record->CorvantisBackend;
         }
+        // A printer that its route lists without a device URI cannot be installed.
+        if (uri.trimmed().isEmpty())
+            continue;
         printerPop.addRow(record->Name + suffix, record);
         printerRoutes.append(rowRoute);
     }
     if (printerPop.rowCount() > 0)
         choosePrinterRow(0);
+    return printerPop.rowCount();
 }
 
 void WizardController::onTetherlyReply()
@@ -326,6 +335,7 @@ void WizardController::nextBtn3_Action()
         m_view.setPrinterPanelPage(0);
     } else if (same(row, "Network Connected Printer")) {
         m_view.setPrinterPanelPage(1);
+        m_view.clearAddressVerdict(); // the page opens without the last check's mark
         m_view.selectRow(C::PopupMenu5, 0);
         PopupMenu5_Change();
     } else if (same(row, "Corvantis Tetherly Shared Printer")) {
@@ -392,6 +402,12 @@ void WizardController::printerPop_Change()
     }
 }
 
+void WizardController::EditField5_TextChange()
+{
+    m_addressWarning = false;
+    m_view.clearAddressVerdict();
+}
+
 bool WizardController::EditField5_KeyDown(const QString& key)
 {
     if (key == QLatin1String("\r")) {
@@ -440,6 +456,14 @@ void WizardController::nextBtn4_Action()
             DialogService::instance().message(
                 QStringLiteral("The printer address is not valid. Enter a host name or an IP address, optionally "
                                "followed by a colon and a port."));
+            return;
+        }
+        // The queue name travels into the PPD's settings lines: refused here,
+        // as the connection chooser does, not only later by the PPD writer.
+        const QString refused = ConnectionChooser::acceptNetworkForm(
+            { address, m_view.text(C::EditField6).trimmed(), m_view.isChecked(C::CheckBox1) }, vars());
+        if (!refused.isEmpty()) {
+            DialogService::instance().message(refused);
             return;
         }
         QString tip;
@@ -546,51 +570,20 @@ QString WizardController::languageCode(const QString& name)
     return name;
 }
 
-void WizardController::nextBtn5_Action()
+void WizardController::applyModel(const PrinterModel& model, PrinterVars& v)
 {
-    const int row = m_view.selectedRow(C::printerModelPop);
-    if (m_view.selectedText(C::printerModelPop).trimmed().isEmpty() || row < 0 || row >= modelRows.size()) {
-        DialogService::instance().message(QString::fromLatin1(kNoModel));
-        return;
-    }
-    const PrinterModel model = modelRows.at(row);
-    UM::model = model;
-    if (!model.SelectNotes.isEmpty())
-        DialogService::instance().message(model.SelectNotes);
-
-    PrinterVars& v = vars();
     const bool other = model.Model.contains(QLatin1String("Other "), Qt::CaseInsensitive);
     v.setText(QStringLiteral("Make"), App().driverType);
     v.setText(QStringLiteral("Model"), model.Model);
     v.setText(QStringLiteral("DPI"), model.option(QStringLiteral("defResolution")));
-    v.setText(QStringLiteral("DPIOpts"), model.option(QStringLiteral("resolution")));
+    v.setText(QStringLiteral("DPIOpts"),
+              other ? QStringLiteral("203,300,600") : model.option(QStringLiteral("resolution")));
     v.setText(QStringLiteral("slowdown"), model.option(QStringLiteral("slowdown")));
     v.setText(QStringLiteral("bufsize"), model.option(QStringLiteral("bufsize")));
 
-    if (other || model.option(QStringLiteral("resolution")).split(QLatin1Char(',')).size() > 1) {
-        if (other)
-            v.setText(QStringLiteral("DPIOpts"), QStringLiteral("203,300,600"));
-        m_view.showResolutionWindow();
-    }
-
-    const QString language = model.option(QStringLiteral("defLanguage"));
-    if (same(language, "IPL")) {
-        if (same(textOf(QStringLiteral("Connection")), "USB")) {
-            const QString printerRow = printerPop.text();
-            if (printerRow.contains(QLatin1String("IPL"), Qt::CaseInsensitive))
-                v.setText(QStringLiteral("Language"), language);
-            else if (printerRow.contains(QLatin1String("ESim"), Qt::CaseInsensitive))
-                v.setText(QStringLiteral("Language"), QStringLiteral("E"));
-            else
-                v.setText(QStringLiteral("Language"), QStringLiteral("FIN"));
-        } else {
-            m_view.showLanguageWindow();
-        }
-    } else {
-        v.setText(QStringLiteral("Language"), languageCode(language));
-    }
-
-    if (same(textOf(QStringLiteral("Make")), "Corvantis") && !same(model.Model, "Kestrove 5"))
+    // IPL printers are settled by the caller (the USB row or the language window).
+    v.setText(QStringLiteral("Language"), languageCode(model.option(QStringLiteral("defLanguage"))));
+    if (same(v.text(QStringLiteral("Make")), "Corvantis") && !same(model.Model, "Kestrove 5"))
         v.setText(QStringLiteral("Language"), QStringLiteral("TSPL"));
 
     const QString type = model.option(QStringLiteral("type"));
@@ -615,6 +608,42 @@ void WizardController::nextBtn5_Action()
                 value = QStringLiteral("1");
         }
         v.setText(QString::fromLatin1(key), value);
+    }
+}
+
+void WizardController::nextBtn5_Action()
+{
+    const int row = m_view.selectedRow(C::printerModelPop);
+    if (m_view.selectedText(C::printerModelPop).trimmed().isEmpty() || row < 0 || row >= modelRows.size()) {
+        DialogService::instance().message(QString::fromLatin1(kNoModel));
+        return;
+    }
+    const PrinterModel model = modelRows.at(row);
+    UM::model = model;
+    if (!model.SelectNotes.isEmpty())
+        DialogService::instance().message(model.SelectNotes);
+
+    PrinterVars& v = vars();
+    applyModel(model, v);
+    const bool other = model.Model.contains(QLatin1String("Other "), Qt::CaseInsensitive);
+    if (other || model.option(QStringLiteral("resolution")).split(QLatin1Char(',')).size() > 1)
+        m_view.showResolutionWindow();
+
+    const QString language = model.option(QStringLiteral("defLanguage"));
+    if (same(language, "IPL")) {
+        if (same(textOf(QStringLiteral("Connection")), "USB")) {
+            const QString printerRow = printerPop.text();
+            if (printerRow.contains(QLatin1String("IPL"), Qt::CaseInsensitive))
+                v.setText(QStringLiteral("Language"), language);
+            else if (printerRow.contains(QLatin1String("ESim"), Qt::CaseInsensitive))
+                v.setText(QStringLiteral("Language"), QStringLiteral("E"));
+            else
+                v.setText(QStringLiteral("Language"), QStringLiteral("FIN"));
+        } else {
+            m_view.showLanguageWindow();
+        }
+        if (same(textOf(QStringLiteral("Make")), "Corvantis") && !same(model.Model, "Kestrove 5"))
+            v.setText(QStringLiteral("Language"), QStringLiteral("TSPL"));
     }
 
     if (!flagOf(QStringLiteral("SalesForce")) && flagOf(QStringLiteral("UPS")))
@@ -757,12 +786,24 @@ void WizardController::nextBtn12_Action()
 
 bool WizardController::makeAndInstall()
 {
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const int kind = kindOf(textOf(QStringLiteral("Connection")));
+    const ppd::PpdWriteResult ppd = UM::MakePPD(kind);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         return false;
     }
-    return UM::Installprinter(kindOf(textOf(QStringLiteral("Connection"))), true);
+    return UM::Installprinter(kind, true);
+}
+
+bool WizardController::mayReplaceQueue(int kind)
+{
+    const QString queue = UM::installQueueName(kind);
+    if (queue.isEmpty() || !UM::queueExists(queue).value_or(false))
+        return true;
+    if (DialogService::instance().confirm(QStringLiteral("A printer named %1 already exists. Replace it?").arg(queue)))
+        return true;
+    m_view.showPage(kName);
+    return false;
 }
 
 void WizardController::installFailed()
@@ -777,6 +818,8 @@ void WizardController::addPrinterBtn_Action()
     // The current model governs: on the wizard road it is the model menu's
     // choice, after a settings import the model read back with the settings.
     const PrinterModel model = UM::model;
+    if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
@@ -877,10 +920,12 @@ void WizardController::didNotPrintBtn_Action()
 
 void WizardController::testAppleBtn_Action()
 {
+    if (!mayReplaceQueue(UM::KindUsb))
+        return;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
-    const ppd::PpdWriteResult ppd = UM::MakePPD();
+    const ppd::PpdWriteResult ppd = UM::MakePPD(UM::KindUsb);
     if (!ppd.ok) {
         DialogService::instance().message(ppd.error);
         installFailed();

@@ -2,6 +2,7 @@
 
 #include "discovery/PrinterMenu.h"
 #include "settings/PrinterModel.h"
+#include "settings/PrinterVars.h"
 #include "wizard/WizardView.h"
 
 #include <QList>
@@ -100,6 +101,8 @@ public:
     void printerPop_Change();
     // A key in the address field; Return (CR) runs the address check. Returns false.
     bool EditField5_KeyDown(const QString& key);
+    // A changed address has not been checked: the last verdict goes.
+    void EditField5_TextChange();
     void nextBtn4_Action();
     void printFromUPSNoBtn_Action();
     void printFromUPSYesBtn_Action();
@@ -111,6 +114,10 @@ public:
     void nextBtn5_Action();
     // The record's code for a catalogue language name ("" for IPL, decided by connection).
     static QString languageCode(const QString& catalogueLanguage);
+    // What choosing `model` writes into a record: make, model, resolutions,
+    // command language (an IPL printer's is settled afterwards by its
+    // connection), print method and the catalogue's ranges and options.
+    static void applyModel(const PrinterModel& model, PrinterVars& vars);
 
     // ---- Ribbon, label type, dithering, name --------------------------------------
     void printFromSalesForceNoBtn_Action();
@@ -143,7 +150,8 @@ public:
 
 private:
     void listPrinters();
-    void addPrinterRows(Route route);
+    // Lists the discovered printers that have a device URI for the route; gives the rows listed.
+    int addPrinterRows(Route route);
     void onTetherlyReply();
     // Runs the address check and shows its verdict; false when it was not run.
     bool checkAddress(QString* tip);
@@ -152,6 +160,9 @@ private:
     // Generates the PPD and installs the queue with a test print; false when
     // either failed (its message has been shown).
     bool makeAndInstall();
+    // True when no queue of the name the install would use exists, or the user
+    // agreed to replace it; otherwise shows the name page and gives false.
+    bool mayReplaceQueue(int kind);
     void installFailed();
 
     WizardView& m_view;

@@ -68,6 +68,10 @@ public:
     virtual void setText(WizardControl control, const QString& text) = 0;
     virtual bool isShown(WizardControl control) const = 0;
     virtual void setShown(WizardControl control, bool shown) = 0;
+    // Removes the tick or warning of the last address check.
+    virtual void clearAddressVerdict() {}
+    // Draws what changed now, before the handler goes on to long work.
+    virtual void paintNow() {}
     virtual void setEnabled(WizardControl control, bool enabled) = 0;
     virtual bool isChecked(WizardControl control) const = 0;
     // Pop-up menus: the chosen row (-1 none) and its text.

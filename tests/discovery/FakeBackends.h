@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace cv::test {
 
 class RecordingShell final : public PrivilegedShell {
@@ -49,7 +51,8 @@ private:
 class FakeBackends {
 public:
     FakeBackends()
-        : m_env("CORVANTIS_CUPS_BACKEND_DIR", m_dir.path().toUtf8())
+        : m_bundleCusb(qEnvironmentVariable("CORVANTIS_RESOURCES") + QStringLiteral("/Corvantis/Backend/cusb"))
+        , m_env("CORVANTIS_CUPS_BACKEND_DIR", m_dir.path().toUtf8())
         , m_resources("CORVANTIS_RESOURCES", (m_dir.path() + QStringLiteral("/Resources")).toUtf8())
     {
         SystemPaths::reload();
@@ -62,8 +65,9 @@ public:
     }
 
     // A backend that prints `output` as it is (bytes) and exits, or, with
-    // `sleepSeconds`, then sleeps.
-    void write(const QString& name, const QByteArray& output, int sleepSeconds = 0)
+    // `sleepSeconds`, then sleeps. Anyone may run it unless `mode` says
+    // otherwise (0744: only root, as CUPS sees it).
+    void write(const QString& name, const QByteArray& output, int sleepSeconds = 0, unsigned mode = 0755)
     {
         const QString dataPath = m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".out");
         QFile data(dataPath);
@@ -77,7 +81,15 @@ public:
         f.open(QIODevice::WriteOnly);
         f.write(script);
         f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        f.close();
+        ::chmod(QFile::encodeName(f.fileName()).constData(), mode);
+    }
+    // Puts the driver's own backend from the build's bundle in place.
+    void writeDriverBackend()
+    {
+        QFile::remove(path(QStringLiteral("cusb")));
+        QFile::copy(m_bundleCusb, path(QStringLiteral("cusb")));
+        ::chmod(QFile::encodeName(path(QStringLiteral("cusb"))).constData(), 0755);
     }
     // The driver's own backend is run from the bundle's resources, the
     // others from the CUPS backend folder.
@@ -92,6 +104,7 @@ public:
     }
 
 private:
+    QString m_bundleCusb;
     QTemporaryDir m_dir;
     ScopedEnv m_env;
     ScopedEnv m_resources;

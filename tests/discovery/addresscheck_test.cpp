@@ -67,3 +67,35 @@ TEST(AddressCheck, TestsThePortTheQueueWillUse)
     for (const auto& c : cases)
         EXPECT_EQ(portForProtocol(c.address, c.protocol), c.port) << c.address << " " << c.protocol;
 }
+
+TEST(AddressCheck, SplitsHostAndPortIncludingIpv6)
+{
+    const struct {
+        const char* address;
+        const char* host;
+        const char* port;
+        int portForRaw;
+    } cases[] = {
+        { "printer.local", "printer.local", "", 9100 }, { " 127.0.0.1:9101 ", "127.0.0.1", "9101", 9101 },
+        { "[fe80::1]:9100", "fe80::1", "9100", 9100 }, { "[::1]:6101", "::1", "6101", 6101 },
+        { "[fe80::1]", "fe80::1", "", 9100 }, { "fe80::1", "fe80::1", "", 9100 }, // bare IPv6 carries no port
+        { "[fe80::1", "[fe80::1", "", 9100 }, // unclosed: refused later by the address rule
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const HostAndPort hp = splitAddress(QString::fromLatin1(c.address));
+        EXPECT_EQ(hp.host, QString::fromLatin1(c.host));
+        EXPECT_EQ(hp.port, QString::fromLatin1(c.port));
+        EXPECT_EQ(portForProtocol(QString::fromLatin1(c.address), QStringLiteral("HP Jet Direct - RAW")), c.portForRaw);
+    }
+
+    // The check connects to the bracketed address's own port.
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHostIPv6, 0))
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    const AddressCheckResult r
+        = checkprinterip(QStringLiteral("[::1]:%1").arg(server.serverPort()), QStringLiteral("HP Jet Direct - RAW"));
+    EXPECT_EQ(r.host, QStringLiteral("::1"));
+    EXPECT_EQ(r.port, server.serverPort());
+    EXPECT_FALSE(r.warning) << r.connectionResult.toStdString();
+}

@@ -2,8 +2,9 @@
 // CV_SCREENSHOT_DIR names a folder (run under a real display server, e.g.
 // `CV_SCREENSHOT_DIR=docs/screenshots xvfb-run -a env QT_QPA_PLATFORM=xcb
 // build/tests/test_mainwindow_screenshots`); skipped otherwise.
-#include "mainwindow/WindowHeights.h"
+#include "app/ui/AppShell.h"
 #include "mainwindow/ui/Window1.h"
+#include "mainwindow/WindowHeights.h"
 #include "platform/ModifierSource.h"
 #include "platform/ui/WindowAnimator.h"
 
@@ -52,3 +53,20 @@ TEST(Screenshots, WizardStartPrinterPageAndMaintenanceWithOption)
     save(window, "maintenance-option.png");
 }
 
+TEST(Screenshots, InstallPageWheelAndMenuBar)
+{
+    if (qEnvironmentVariableIsEmpty("CV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CV_SCREENSHOT_DIR not set";
+    cv::InstantWindowAnimator animator;
+    cv::Window1 window;
+    window.setAnimator(&animator);
+    cv::AppShell::installMenus(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    save(window, "window-with-menu-bar.png");
+
+    window.InstallStatus(2); // the test label is being printed: the wheel turns
+    window.animateHeight(cv::WindowHeights::kWizard);
+    QTest::qWait(300);
+    save(window, "install-page-wheel-turning.png");
+}

@@ -65,6 +65,9 @@ struct Fixture : ::testing::Test {
             cv::UtilityMod::AvailablePrinters.clear();
             auto p = std::make_shared<cv::UtilityMod::AvailablePrinter>();
             p->Name = "Stand-in";
+            // A printer is offered only with a device URI for its route.
+            p->CorvantisBackend = "cusb://Stand-in?serial=1";
+            p->BonjourBackend = "dnssd://Stand-in._ipp._tcp.local/";
             cv::UtilityMod::AvailablePrinters.insert("1", p);
             return true;
         };
@@ -117,7 +120,7 @@ TEST_F(Fixture, DesignedControlsHaveTheirKindPlaceTextAndState)
         {"pauseSaveBtn", "QPushButton", "TabPanel1", 2, 502, 610, 80, 20, "Save", true, true},
         {"sendBtn", "QPushButton", "TabPanel1", 2, 502, 642, 80, 20, "Send", true, true},
         {"startLbl", "cv::Label", "PagePanel3", 0, 73, 90, 608, 88,
-         "Please plug your printer in and attach the connection cable. \rIf using USB, attach the USB cable directly to your Apple Mac.\r\rWarning: Plugging the printer into a USB hub or Keyboard will cause errors.",
+         "Please plug your printer in and attach the connection cable. \rIf using USB, attach the USB cable directly to your computer.\r\rWarning: Plugging the printer into a USB hub or Keyboard will cause errors.",
          false, false},
         {"startNextBtn", "QPushButton", "PagePanel3", 0, 318, 271, 100, 20, "Next", false, false},
         {"upsCanv", "cv::Canvas", "PagePanel3", 1, 0, 83, 736, 592, "", false, false},

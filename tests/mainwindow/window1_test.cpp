@@ -1,11 +1,56 @@
 #include "mainwindow/ui/Window1.h"
 
+#include "app/ui/AppShell.h"
+#include "app/ui/MenuBar1.h"
+#include "discovery/AvailablePrinter.h"
+#include "mainwindow/ui/Controls.h"
+#include "platform/ui/WindowAnimator.h"
+#include "settings/UtilityMod.h"
+#include "wizard/WizardController.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QTest>
+
+namespace {
+
+// Waits, with the event loop running, until `done` holds (at most 5 s).
+template <typename F>
+bool waitFor(F done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+// Two frames of a wheel a few steps apart differ while it turns.
+bool turns(QWidget* wheel)
+{
+    const QImage first = wheel->grab().toImage();
+    QTest::qWait(250);
+    return wheel->grab().toImage() != first;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 TEST(Window1, OpensWithTheProductTitleAndItsWidth)
 {
@@ -35,4 +80,100 @@ TEST(Utility, ExecutableStartsOffscreenAndStopsOnRequest)
     EXPECT_FALSE(utility.waitForFinished(1500)) << utility.readAll().toStdString();
     utility.terminate();
     EXPECT_TRUE(utility.waitForFinished(10000));
+}
+
+// The wheels are created disabled; they still turn while their page says
+// work is going on.
+TEST(Window1Busy, WheelsTurnWhileTheirPageWorks)
+{
+    cv::Window1 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    window.InstallStatus(2); // printing a test label
+    ASSERT_TRUE(window.printInstallSpin->isVisible());
+    EXPECT_FALSE(window.printInstallSpin->isEnabled());
+    EXPECT_TRUE(turns(window.printInstallSpin));
+    window.InstallStatus(0);
+    EXPECT_FALSE(window.printInstallSpin->isSpinning());
+
+    // The status page's wheel, as the uninstall starts it.
+    window.mainPanel->setValue(1);
+    window.loadCanv->start();
+    ASSERT_TRUE(window.loadCanv->isVisible());
+    EXPECT_FALSE(window.loadCanv->isEnabled());
+    EXPECT_TRUE(turns(window.loadCanv));
+    window.loadCanv->stop();
+    EXPECT_FALSE(turns(window.loadCanv));
+}
+
+// "Collecting printers please wait..." is drawn before the first backend runs.
+TEST(Window1Busy, CollectingLabelIsPaintedBeforeDiscovery)
+{
+    cv::Window1 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCounter paints;
+    window.collected->installEventFilter(&paints);
+    bool shownWhenRun = false;
+    int paintsWhenRun = -1;
+    cv::WizardDiscovery discovery;
+    discovery.usb = [&] {
+        shownWhenRun = window.collected->isVisible();
+        paintsWhenRun = paints.count;
+        cv::UtilityMod::AvailablePrinters.clear();
+        return true; // found, with no rows: no message
+    };
+    window.wizard().setDiscovery(discovery);
+    cv::UtilityMod::printerVars.setText(QStringLiteral("Connection"), QStringLiteral("USB"));
+    ASSERT_EQ(window.PagePanel4->value(), 0);
+    window.PagePanel3->setValue(4); // the printer page lists what discovery finds
+    EXPECT_TRUE(shownWhenRun);
+    EXPECT_GT(paintsWhenRun, 0);
+    EXPECT_TRUE(window.collected->isHidden());
+}
+
+// Without a global menu bar the window shows its own: the window grows by
+// the bar's height, the content keeps its geometry, and the Help items are
+// reached with the mouse.
+TEST(Window1Menus, MenuBarInsideTheWindowReachesTheHelpItems)
+{
+    cv::Window1 window;
+    const QPoint tabs = window.MainTabs->mapTo(&window, QPoint(0, 0));
+    cv::AppShell::installMenus(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* bar = window.findChild<QMenuBar*>(QStringLiteral("WindowMenuBar"));
+    ASSERT_NE(bar, nullptr);
+    const int band = bar->height();
+    EXPECT_GT(band, 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, window.width(), band));
+    EXPECT_EQ(window.height(), cv::Window1::kStartHeight + band);
+    EXPECT_EQ(window.MainTabs->mapTo(&window, QPoint(0, 0)), tabs + QPoint(0, band));
+    cv::setWindowHeight(&window, 316); // a page's height is the content's
+    EXPECT_EQ(window.height(), 316 + band);
+
+    cv::MenuBar1* menus = cv::MenuBar1::instance();
+    QStringList called;
+    for (const char* name : { "HelpSetup", "HelpEmailTech" })
+        menus->setHandler(QString::fromLatin1(name), [&called, name] {
+            called << QString::fromLatin1(name);
+            return true;
+        });
+    QAction* help = menus->item(QStringLiteral("HelpMenu"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->menu(), nullptr);
+    for (const char* name : { "HelpSetup", "HelpEmailTech" }) {
+        const QRect title = bar->actionGeometry(help);
+        ASSERT_TRUE(title.isValid());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+        QMenu* menu = help->menu();
+        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); })) << name;
+        QAction* item = menus->item(QString::fromLatin1(name));
+        ASSERT_TRUE(item->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        EXPECT_TRUE(waitFor([&] { return called.contains(QString::fromLatin1(name)); })) << name;
+        waitFor([menu] { return !menu->isVisible(); });
+    }
 }

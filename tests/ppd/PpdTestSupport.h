@@ -7,6 +7,7 @@
 #include "ppd/PpdWriter.h"
 #include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

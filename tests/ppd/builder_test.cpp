@@ -107,7 +107,7 @@ TEST_F(PpdBuilder, FixtureTokensAndLookAlikes)
     EXPECT_TRUE(t.contains(QLatin1String("*cvOverCount: \"2\"\r*cvOverTop: \"1200|3400|\"")));
     EXPECT_FALSE(t.contains(QLatin1String("\n")));
     const QString noTokens = QStringLiteral("*PPD-Adobe: \"4.3\"\r*% nothing to fill\r");
-    EXPECT_EQ(buildPpdText(noTokens, defaultRecord(), {}, -1, goldenContext()).text, noTokens);
+    EXPECT_EQ(buildPpdText(noTokens, defaultRecord(), threeSizes(), -1, goldenContext()).text, noTokens);
 }
 
 // ---- Part: command language, model number, filter, resolutions -----------
@@ -512,7 +512,7 @@ TEST_F(PpdBuilder, RefusesValuesThatBreakThePpd)
     EXPECT_TRUE(badName.error.contains(QLatin1String("A \"quoted\" size")));
 
     const PpdBuild longName = build(defaultRecord(), { LabelSize(QString(200, QLatin1Char('n')), 2, 1, false) });
-    EXPECT_TRUE(longName.error.contains(QLatin1String("255")));
+    EXPECT_TRUE(longName.error.contains(QLatin1String("too long"))) << longName.error.toStdString();
 
     EXPECT_FALSE(buildPpdText(QString(), defaultRecord(), threeSizes(), -1, goldenContext()).ok());
 }

@@ -7,10 +7,12 @@
 #include "platform/Command.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdBuilder.h"
+#include "ppd/PpdReadBack.h"
 #include "ppd/PpdWriter.h"
 #include "ppd/QueueName.h"
 #include "PrivateCupsd.h"
 #include "TempRoot.h"
+#include "wizard/WizardController.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,32 @@ bool allowedWarning(const QString& line)
     static const QRegularExpression size(QStringLiteral("^WARN\\s+Size \"[^\"]+\" should be the Adobe standard name"));
     return size.match(line).hasMatch() || line.startsWith(QLatin1String("WARN    PCFileName longer than 8.3"))
         || line.startsWith(QLatin1String("REF: Pages 61-62"));
+}
+
+// Runs cupstestppd on `files`: the failures and the warnings other than the
+// allowed ones, each after the file it belongs to.
+QStringList cupstestppdFailures(const QStringList& files, int* exitCode)
+{
+    const CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Cupstestppd), files);
+    *exitCode = r.exitCode;
+    if (!r.started)
+        return { QStringLiteral("cupstestppd did not run: ") + r.output };
+    QString current;
+    QStringList failures;
+    for (const QString& raw : r.output.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("Warning: This program will be removed")))
+            continue;
+        if (!raw.startsWith(QLatin1Char(' ')) && !raw.startsWith(QLatin1Char('\t'))) {
+            current = line;
+            if (line.endsWith(QLatin1String(": FAIL")))
+                failures << line;
+            continue;
+        }
+        if (!allowedWarning(line))
+            failures << current + QStringLiteral("  ") + line;
+    }
+    return failures;
 }
 
 // Opens a PPD with libcups; empty when all is well.
@@ -128,26 +156,109 @@ TEST(PpdCatalogue, EveryModelPassesCupstestppdAndLibcups)
     }
     EXPECT_GT(models, 50);
 
-    const CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Cupstestppd), files);
-    ASSERT_TRUE(r.started);
-    QString current;
-    QStringList failures;
-    for (const QString& raw : r.output.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1String("Warning: This program will be removed")))
-            continue;
-        if (!raw.startsWith(QLatin1Char(' ')) && !raw.startsWith(QLatin1Char('\t'))) {
-            current = line;
-            if (line.endsWith(QLatin1String(": FAIL")))
-                failures << line;
-            continue;
-        }
-        if (!allowedWarning(line))
-            failures << current + QStringLiteral("  ") + line;
-    }
-    EXPECT_EQ(r.exitCode, 0);
+    int exitCode = -1;
+    const QStringList failures = cupstestppdFailures(files, &exitCode);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(failures.isEmpty()) << failures.mid(0, 40).join(QLatin1Char('\n')).toStdString();
 
     for (const QString& f : std::as_const(files))
         EXPECT_EQ(libcupsProblem(f), QString()) << f.toStdString();
+}
+
+namespace {
+
+// The translation text of a PageSize choice as libcups reads it; empty when
+// the file does not open or the choice is missing.
+QString libcupsSizeText(const QString& path, const QString& keyword)
+{
+    ppd_file_t* ppd = ppdOpenFile(QFile::encodeName(path).constData());
+    if (!ppd)
+        return {};
+    QString text;
+    if (ppd_choice_t* c = ppdFindChoice(ppdFindOption(ppd, "PageSize"), keyword.toUtf8().constData()))
+        text = QString::fromUtf8(c->text);
+    ppd_size_t* size = ppdPageSize(ppd, keyword.toUtf8().constData());
+    if (!size || size->width <= 0 || size->length <= 0)
+        text = QStringLiteral("(no dimensions)");
+    ppdClose(ppd);
+    return text;
+}
+
+} // namespace
+
+// Size names, printer names and size lists that once gave PPDs CUPS could not
+// use: each is refused by the writer with its message, or gives a PPD that
+// cupstestppd accepts and that libcups reads back with the same name.
+TEST(PpdCatalogue, HostileNamesAreRefusedOrGiveValidPpds)
+{
+    TempRoot root;
+    useBundleResources();
+    resetGlobals();
+    const QString templ = UtilityMod::zpl();
+    ASSERT_FALSE(templ.isEmpty());
+    const QString filters = SystemPaths::instance().filtersFolder();
+    ASSERT_TRUE(PrivateCupsd::writeExecutable(filters + UtilityMod::rasterName, "#!/bin/sh\nexit 0\n"));
+
+    const QString eighty(80, QLatin1Char('x'));
+    const struct {
+        const char* label;
+        QString sizeName; // empty: no sizes at all
+        const char* printerName;
+        bool extract;
+        double widthMM;
+        const char* refusal; // part of the writer's message; null when accepted
+    } cases[] = {
+        { "colon", QStringLiteral("Label 4:6"), "Desk", false, 100, "colon" },
+        { "81 bytes", eighty + QLatin1Char('y'), "Desk", false, 100, "too long" },
+        { "80 bytes", eighty, "Desk", false, 100, nullptr },
+        { "41 umlauts, 82 bytes", QString(41, QChar(0xFC)), "Desk", false, 100, "too long" },
+        { "40 umlauts, 80 bytes", QString(40, QChar(0xFC)), "Desk", false, 100, nullptr },
+        { "umlaut and en dash", QStringLiteral("Größe – 4 x 6"), "Desk", false, 100, nullptr },
+        { "the marker word in names", QStringLiteral("DefaultPageSize"), "DefaultPageSize Desk", false, 100, nullptr },
+        { "no sizes", QString(), "Desk", false, 100, "no label sizes" },
+        { "no sizes, extraction on", QString(), "Desk", true, 100, nullptr },
+        { "huge size", QStringLiteral("Huge"), "Desk", false, 1e12, "between 0 and" },
+        { "zero size", QStringLiteral("Zero"), "Desk", false, 0, "between 0 and" },
+    };
+
+    const QString out = root.path() + QStringLiteral("/hostile/");
+    QDir().mkpath(out);
+    QStringList files;
+    QList<QPair<QString, QString>> expectedNames; // file, size name
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PrinterVars vars = defaultRecord();
+        vars.setText(QStringLiteral("Name"), QString::fromUtf8(c.printerName));
+        vars.setText(QStringLiteral("Location"), QString::fromUtf8(c.printerName));
+        vars.setFlag(QStringLiteral("extrac"), c.extract);
+        QList<LabelSize> sizes;
+        if (!c.sizeName.isEmpty())
+            sizes << LabelSize(c.sizeName, c.widthMM, 50, true);
+        const cv::ppd::PpdBuild b = cv::ppd::buildPpdText(templ, vars, sizes, 0, cv::ppd::currentContext());
+        if (c.refusal) {
+            EXPECT_FALSE(b.ok());
+            EXPECT_TRUE(b.error.contains(QLatin1String(c.refusal))) << b.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(b.ok()) << b.error.toStdString();
+        const QString path = out + QString::number(files.size()) + QStringLiteral(".ppd");
+        ASSERT_TRUE(cv::ppd::writeFileAtomically(path, b.text.toUtf8()));
+        files << path;
+        EXPECT_EQ(libcupsProblem(path), QString());
+        if (!sizes.isEmpty()) {
+            EXPECT_EQ(libcupsSizeText(path, sizes.first().InternalName()), c.sizeName);
+            // Read back, the size keeps its name and is the default.
+            const cv::ppd::SettingsText back = cv::ppd::parseSettingsText(b.text, false);
+            ASSERT_EQ(back.sizes.size(), 1);
+            EXPECT_EQ(back.sizes.first().Name(), c.sizeName);
+            EXPECT_EQ(back.defaultSizeIndex, 0);
+            EXPECT_EQ(back.problem, QString());
+        }
+    }
+    ASSERT_EQ(files.size(), 5);
+
+    int exitCode = -1;
+    const QStringList failures = cupstestppdFailures(files, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }

@@ -154,6 +154,53 @@ TEST_F(ReadBack, SettingsFileImport)
     EXPECT_TRUE(UtilityMod::sizes.isEmpty());
 }
 
+// Sizes the program cannot use refuse the whole text: a huge one would
+// overflow the conversion to points, a name with a colon loses its size in a PPD.
+TEST_F(ReadBack, ImportWithAnUnusableSizeChangesNothing)
+{
+    writeQueue(threeSizes(), 1);
+    ASSERT_EQ(getprinteroptions(kPrinter, QString(), false), 0);
+    const PrinterVars before = UtilityMod::printerVars;
+    const QStringList before_sizes = [] {
+        QStringList n;
+        for (const LabelSize& s : UtilityMod::sizes)
+            n << s.Name();
+        return n;
+    }();
+    for (const char* sizeLine : { "Huge!-!1e300!-!6", "Wide!-!200!-!6", "Flat!-!4!-!0", "Negative!-!-4!-!6",
+             "Not a number!-!nan!-!6", "Label 4:6!-!4!-!6" }) {
+        SCOPED_TRACE(sizeLine);
+        dialogs.messages.clear();
+        const QString file = QStringLiteral("*QuasiSet0: \"Name=Imported;\"\r\r\rSmall!-!1!-!0.5\r")
+            + QString::fromLatin1(sizeLine) + QStringLiteral("\r");
+        EXPECT_EQ(getprinteroptions(QStringLiteral("ignored"), file, true), 1);
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(UtilityMod::printerVars.text(QStringLiteral("Name")), before.text(QStringLiteral("Name")));
+        QStringList now;
+        for (const LabelSize& s : UtilityMod::sizes)
+            now << s.Name();
+        EXPECT_EQ(now, before_sizes);
+    }
+}
+
+// Only the keyword line counts: a printer name or location holding the
+// keyword's word keeps every size.
+TEST_F(ReadBack, DefaultPageSizeWordInNamesKeepsTheSizes)
+{
+    UtilityMod::printerVars = fullRecord();
+    UtilityMod::printerVars.setFlag(QStringLiteral("extrac"), false);
+    UtilityMod::printerVars.setText(QStringLiteral("Location"), QStringLiteral("*DefaultPageSize: shelf"));
+    UtilityMod::sizes = threeSizes();
+    UtilityMod::defaultSizeIndex = 2;
+    UtilityMod::printerVars.setText(QStringLiteral("Name"), QStringLiteral("DefaultPageSize Desk"));
+    const cv::ppd::PpdWriteResult r = UtilityMod::MakePPD();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(getprinteroptions(QStringLiteral("DefaultPageSize Desk"), QString(), false), 0);
+    ASSERT_EQ(UtilityMod::sizes.size(), 3);
+    EXPECT_EQ(UtilityMod::defaultSizeIndex, 2);
+    EXPECT_EQ(UtilityMod::printerVars.text(QStringLiteral("Location")), QStringLiteral("*DefaultPageSize: shelf"));
+}
+
 TEST_F(ReadBack, ExportImportRoundTrip)
 {
     writeQueue(threeSizes(), 1);

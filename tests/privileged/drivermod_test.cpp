@@ -174,7 +174,9 @@ TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
         EXPECT_TRUE(QFileInfo::exists(item)) << item.toStdString();
     const SystemPaths& p = SystemPaths::instance();
     EXPECT_FALSE(QFileInfo::exists(p.iconsFolder() + ".hidden"));
-    EXPECT_EQ(DriverMod::modeOf(p.cupsBackend("cusb")), "755");
+    // CUPS runs the USB backend as root only when others may not execute it.
+    EXPECT_EQ(DriverMod::modeOf(p.cupsBackend("cusb")), "744");
+    EXPECT_EQ(DriverMod::modeOf(p.driverBackendFolder() + "cusb"), "744");
     EXPECT_EQ(DriverMod::modeOf(p.frameworksFolder() + "libhelp.dylib"), "755");
     EXPECT_EQ(QFileInfo(p.driverBackendFolder() + "cusb").group(), p.adminGroup());
     EXPECT_EQ(QFileInfo(p.filtersFolder() + kFilter).group(), p.rootGroup());

@@ -7,6 +7,7 @@
 #include "TestPpd.h"
 
 #include "platform/PrivilegedShell.h"
+#include "ppd/PpdReadBack.h"
 #include "ppd/PpdWriter.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainMod.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
@@ -433,4 +435,67 @@ TEST_F(QueueOnScheduler, GeneratedPpdQueuePrintsATestLabelThroughTheFilter)
     ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
     EXPECT_TRUE(m_printer.finishedJobs().first().startsWith("FILTERED:"));
     EXPECT_TRUE(QDir(m_scratch.path()).isEmpty()) << "the scratch picture is deleted";
+}
+
+// Every road that renames the queue: the PPD copy is named after the queue
+// actually created, so the clean-up at the next start keeps it and it reads
+// back to the record it was made from.
+TEST_F(QueueOnScheduler, PpdCopyNamesItsQueueOnEveryRoad)
+{
+    struct Mode {
+        const char* name;
+        bool ups;
+        bool raw;
+    };
+    const Mode modes[] = { { "plain", false, false }, { "UPS", true, false }, { "raw", false, true } };
+    const char* connections[] = { "USB", "TCP-IP LPR/LPD", "TCP-IP IPP", "TCP-IP RAW (Jet Direct)", "Bonjour" };
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    QDir().mkpath(folder);
+    for (int kind = 1; kind <= 5; ++kind) {
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(std::string(connections[kind - 1]) + " " + mode.name);
+            resetRecord();
+            UM::printerVars.setText("Name", "Dock Printer (2)");
+            UM::printerVars.setText("Location", "Dock");
+            UM::printerVars.setText("DPI", "203");
+            UM::printerVars.setText("Connection", connections[kind - 1]);
+            UM::printerVars.setFlag("UPS", mode.ups);
+            UM::printerVars.setFlag("SalesForce", mode.raw);
+            if (kind == 1 || kind == 5) {
+                UM::printerVars.setText("Address", "Dock Printer");
+                UM::printerVars.setText("Backend", m_printer.uri());
+            } else {
+                UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+            }
+            UM::sizes = { cv::LabelSize("4 x 6", 4, 6, false) };
+            UM::defaultSizeIndex = 0;
+
+            const QString queue = UM::installQueueName(kind);
+            const cv::ppd::PpdWriteResult written = UM::MakePPD();
+            ASSERT_TRUE(written.ok) << written.error.toStdString();
+            EXPECT_EQ(written.path, folder + queue + ".PPD");
+            const cv::PrinterVars made = UM::printerVars;
+            ASSERT_TRUE(UM::Installprinter(kind, false)) << m_dialogs.messages.join("\n").toStdString();
+            EXPECT_EQ(UM::planInstall(kind).queue, queue);
+            EXPECT_TRUE(lpoptions(queue).contains("printer-info=")) << queue.toStdString();
+
+            UM::RemoveOldPPDs(); // the next start
+            ASSERT_TRUE(QFileInfo::exists(written.path)) << written.path.toStdString();
+            ASSERT_EQ(cv::ppd::getprinteroptions(queue, {}, false), 0);
+            // Every key the copy carries reads back as it was written.
+            int compared = 0;
+            for (const QString& key : made.keys()) {
+                if (key.compare("PPDLoc", Qt::CaseInsensitive) == 0
+                    || key.compare("isInstalling", Qt::CaseInsensitive) == 0 || !UM::printerVars.hasKey(key))
+                    continue;
+                EXPECT_EQ(UM::printerVars.text(key), made.text(key)) << key.toStdString();
+                ++compared;
+            }
+            EXPECT_GT(compared, 50);
+            for (const char* key : { "Name", "Connection", "Address", "Location", "UPS", "SalesForce" })
+                EXPECT_TRUE(UM::printerVars.hasKey(key)) << key;
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+        (QStringList { "DockPrinter2.PPD", "UPSThermalPrinter.PPD", "ZEBRA.PPD" }));
 }

@@ -1,5 +1,6 @@
 #include "sizes/LabelSizeList.h"
 
+#include "ppd/QuasiSet.h"
 #include "settings/UtilityMod.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,11 @@ TEST(LabelSizeList, OtherSizeEntryIsCheckedInOrderAndByTheUsersLocale)
         { "zero height", "A", "50", "0", true, english, badHeight },
         { "a double quote in the name", "A \"big\" one", "50", "25", true, english, "quote" },
         { "a line break in the name", "A\rB", "50", "25", true, english, "quote" },
+        // The PPD writer's own messages, shown where the name is typed.
+        { "a colon in the name", "Label 4:6", "50", "25", true, english, cv::ppd::sizeNameProblem("Label 4:6") },
+        { "a name over 80 bytes", QString(81, 'n'), "50", "25", true, english,
+            cv::ppd::sizeNameProblem(QString(81, 'n')) },
+        { "80 bytes are fine", QString(80, 'n'), "50", "25", true, english, "", 50 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -237,6 +243,17 @@ TEST(LabelSizeList, OtherSizeEntryIsCheckedInOrderAndByTheUsersLocale)
     EXPECT_EQ(l.model.addOther("Copy", QString::number(l.sizes.at(2).WidthInches()),
                   QString::number(l.sizes.at(2).HeightInches()), false, QLocale::c()),
         LabelSizeList::duplicateMessage());
+
+    // A standard size whose keyword is listed already is refused the same way
+    // and stays on offer, so the list and the queue never disagree.
+    const int fourBySix = int(l.model.menuRows().indexOf("Label 4 x 6 inches 101.6 x 152.4 mm"));
+    ASSERT_GE(fourBySix, 0);
+    const QStringList menu = l.model.menuRows();
+    EXPECT_EQ(l.model.standardProblem(fourBySix), LabelSizeList::duplicateMessage());
+    EXPECT_FALSE(l.model.addStandard(fourBySix));
+    EXPECT_EQ(l.model.menuRows(), menu);
+    EXPECT_EQ(l.sizes.size(), 3);
+    EXPECT_EQ(l.model.standardProblem(0), "");
 }
 
 TEST(LabelSizeList, DefaultFollowsItsSizeThroughRemovals)

@@ -319,7 +319,7 @@ protected:
     {
         SizePages::SetUp();
         // A queue read back: three sizes, the second the default; the first is a standard size.
-        sizes = { LabelSize(standard.at(1), 2, 1, false), LabelSize("Queue size", 3, 2, false),
+        sizes = { LabelSize(standard.at(1), 3, 2, false), LabelSize("Queue size", 2.5, 1.5, false),
             LabelSize("Another", 4, 6, false) };
         defaultSizeIndex = 1;
         before = names(sizes);

@@ -75,13 +75,13 @@ PrivateCupsd::~PrivateCupsd()
     stop();
 }
 
-bool PrivateCupsd::writeExecutable(const QString& path, const QByteArray& script)
+bool PrivateCupsd::writeExecutable(const QString& path, const QByteArray& script, unsigned mode)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!writeText(path, script))
         return false;
-    return ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 bool PrivateCupsd::prepare(QString* error)

@@ -51,9 +51,9 @@ public:
     // Runs a CUPS client program against this scheduler.
     CommandResult client(const QString& program, const QStringList& arguments) const;
 
-    // Writes an executable stub (root-owned, mode 755, as cupsd requires of
-    // backends and filters) and returns its path.
-    static bool writeExecutable(const QString& path, const QByteArray& script);
+    // Writes an executable stub (owned by the running user, mode 755 unless
+    // given; cupsd runs a backend of mode 700 or 744 as root).
+    static bool writeExecutable(const QString& path, const QByteArray& script, unsigned mode = 0755);
 
 private:
     bool prepare(QString* error);

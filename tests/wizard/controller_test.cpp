@@ -11,6 +11,8 @@
 #include "wizard/ExtractionHost.h"
 #include "wizard/WizardController.h"
 
+#include "queue/QueueInstall.h"
+
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
@@ -187,6 +189,41 @@ TEST_F(Wizard, EmptyDiscoveryReturnsToTheConnectionPage)
     }
 }
 
+// A printer its route lists without a device URI is never offered; with no
+// other printer the list is as empty as when nothing was found.
+TEST_F(Wizard, PrintersWithoutAUriForTheRouteAreNotOffered)
+{
+    auto systemOnly = printer("System Only");
+    systemOnly->CorvantisBackend.clear();
+    usbFound = { systemOnly, printer("Both") };
+    UM::printerVars.setText("Connection", "USB");
+    view.m_page = 3;
+    view.showPage(4);
+    EXPECT_EQ(wizard.printerPop.texts(), QStringList { "Both - Using Corvantis Backend" });
+
+    // Control held: the system backend's URI is the one needed.
+    keys.held = Qt::MetaModifier;
+    view.m_page = 3;
+    view.showPage(4);
+    EXPECT_EQ(wizard.printerPop.rowCount(), 2);
+    keys.held = Qt::NoModifier;
+
+    usbFound = { systemOnly };
+    dialogs.messages.clear();
+    view.m_page = 3;
+    view.showPage(4);
+    EXPECT_EQ(view.page(), 3);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().startsWith("There appear to be no printers responding on USB"));
+
+    // And an install without a device URI is refused with a plain message.
+    UM::printerVars.setText("Name", "Desk");
+    UM::printerVars.setText("Address", "System Only");
+    UM::printerVars.setText("Backend", "");
+    EXPECT_EQ(UM::planInstall(UM::KindUsb).error, "Choose the printer to install first.");
+    EXPECT_EQ(UM::planInstall(UM::KindBonjour).error, "Choose the printer to install first.");
+}
+
 // ---- Start -----------------------------------------------------------------------------
 
 TEST_F(Wizard, StartResetsTheRecordTheSizesAndTheDefault)
@@ -281,6 +318,18 @@ TEST_F(Wizard, NetworkFormProtocolsAndChecks)
                            "followed by a colon and a port."}));
     EXPECT_EQ(view.addressChecks, 0);
     EXPECT_EQ(view.page(), 4);
+
+    // A queue name the PPD's settings lines cannot hold is refused on this page.
+    dialogs.messages.clear();
+    view.texts[C::EditField5] = "127.0.0.1";
+    view.texts[C::EditField6] = "queue;x";
+    wizard.nextBtn4_Action();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains("QueueName")) << dialogs.messages.first().toStdString();
+    EXPECT_EQ(view.addressChecks, 0);
+    EXPECT_EQ(view.page(), 4);
+    view.texts[C::EditField6] = "631";
+    dialogs.messages.clear();
 
     // Nobody answers: "Printer is not responding", nothing stored.
     QTcpServer closed;

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace UM = cv::UtilityMod;
@@ -190,6 +192,57 @@ TEST_F(WizardWalk, UsbPrinterToInstalledQueueAndTestLabel)
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join("\n").toStdString();
 }
 
+// Installing again under the name of a queue that exists asks first: No
+// returns to the name page with the queue and its PPD copy as they were.
+TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
+{
+    cv::Window1& w = *m_window;
+    const QString copy = cv::SystemPaths::instance().ppdFolder() + "RelayDesk.PPD";
+    m_keys.held = Qt::AltModifier;
+    w.startNextBtn->click();
+    m_keys.held = Qt::NoModifier;
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Relay Desk"));
+    w.addPrinterBtn->click();
+    ASSERT_TRUE(lpstatV().contains("device for RelayDesk: socket://localhost:6631")) << lpstatV().toStdString();
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+    QFile first(copy);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray firstPpd = first.readAll();
+    first.close();
+
+    // The same name over the network road: the queue would change its URI.
+    w.startNextBtn->click();
+    w.connectionPop->setCurrentIndex(1);
+    w.nextBtn3->click();
+    w.EditField5->setText(QString("127.0.0.1:%1").arg(m_printer.port()));
+    w.nextBtn4->click();
+    ASSERT_EQ(page(), 5) << m_dialogs.messages.join("\n").toStdString();
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("Relay Desk"));
+    m_dialogs.answer("No");
+    w.addPrinterBtn->click();
+    ASSERT_EQ(m_dialogs.questions.size(), 1);
+    EXPECT_EQ(m_dialogs.questions.first().text, "A printer named RelayDesk already exists. Replace it?");
+    EXPECT_EQ(page(), 7);
+    EXPECT_TRUE(lpstatV().contains("device for RelayDesk: socket://localhost:6631")) << lpstatV().toStdString();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), firstPpd);
+    kept.close();
+
+    // Yes replaces it.
+    m_dialogs.answer("Yes");
+    w.nextBtn7->click();
+    w.nextBtn8->click();
+    w.nextBtn9->click();
+    w.whatAppNextBtn->click();
+    ASSERT_EQ(page(), 14);
+    w.addPrinterBtn->click();
+    EXPECT_EQ(m_dialogs.questions.size(), 2);
+    EXPECT_EQ(page(), 15);
+    EXPECT_TRUE(lpstatV().contains(QString("device for RelayDesk: socket://127.0.0.1:%1/").arg(m_printer.port())))
+        << lpstatV().toStdString();
+}
+
 TEST_F(WizardWalk, OptionHeldAtStartInstallsForTheLocalRelay)
 {
     cv::Window1& w = *m_window;
@@ -218,7 +271,12 @@ TEST_F(WizardWalk, NetworkRawPrinterCheckedOnLoopback)
     w.nextBtn4->click();
     ASSERT_EQ(page(), 5) << m_dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(UM::printerVars.text("Connection"), "TCP-IP RAW (Jet Direct)");
-    const int checks = m_printer.connectionCount(); // the address check connected once
+    // The address check connected once; the printer's thread counts it a
+    // moment later.
+    QDeadlineTimer counted(10000);
+    while (m_printer.connectionCount() < 1 && !counted.hasExpired())
+        QThread::msleep(10);
+    const int checks = m_printer.connectionCount();
     EXPECT_GE(checks, 1);
     ASSERT_NO_FATAL_FAILURE(modelToInstall("Net Desk"));
     w.addPrinterBtn->click();

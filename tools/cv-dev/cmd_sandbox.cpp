@@ -3,6 +3,9 @@
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
 
+#include "platform/Command.h"
+#include "platform/SystemPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,12 +26,33 @@ void forwardSignal(int signal)
         ::kill(static_cast<pid_t>(g_childPid), signal);
 }
 
+// The sandbox's USB label printer: a stand-in for the system's `usb` backend
+// that lists one printer with a usb: device URI and hands a job for it to the
+// socket backend aimed at the fake printer. So the wizard's plain USB road
+// (the driver's `cusb`, which wraps `usb`) lists it and prints to the fake
+// printer.
+QByteArray sandboxUsbBackend(const QString& socketBackend, const QString& printerUri)
+{
+    // The line the system's usb backend writes for a device: class, URI, make
+    // and model, description, IEEE 1284 device id, location. The name carries
+    // the location after "@", as a shared printer's does.
+    const QByteArray line = "direct usb://Zebra/GK420d?serial=CVSANDBOX1"
+                            " \"Zebra GK420d@Sandbox desk\" \"Sandbox USB label printer (usb: stand-in)\""
+                            " \"MFG:Zebra;MDL:GK420d;CMD:ZPL;\" \"\"";
+    return "#!/bin/sh\n# Sandbox stand-in for the usb backend: lists one printer, prints to the fake one.\n"
+           "if [ $# -eq 0 ]; then\n  echo '"
+        + line
+        + "'\n  exit 0\nfi\n"
+          "DEVICE_URI="
+        + cv::shellQuote(printerUri).toUtf8()
+        + "\nexport DEVICE_URI\n"
+          "exec "
+        + cv::shellQuote(socketBackend).toUtf8() + " \"$@\"\n";
+}
+
 // Fills `folder` with the backends the utility lists devices with: links to
-// the private cupsd's backends, except `usb`, which is a stand-in listing one
-// USB label printer whose device URI leads to the fake printer. So the
-// wizard's USB road ends at the fake printer. The cupsd itself keeps its own
-// backends.
-bool writeBackendFolder(const QString& folder, const QString& cupsdBackends, const QString& printerUri)
+// the private cupsd's backends, except `usb`, which is the sandbox's stand-in.
+bool writeBackendFolder(const QString& folder, const QString& cupsdBackends, const QByteArray& usb)
 {
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
@@ -42,15 +66,18 @@ bool writeBackendFolder(const QString& folder, const QString& cupsdBackends, con
         if (!QFile::link(target, folder + QLatin1Char('/') + name))
             return false;
     }
-    // The line the system's usb backend writes for a device: class, URI,
-    // make and model, description, IEEE 1284 device id, location. The name
-    // carries the location after "@", as a shared printer's does.
-    const QByteArray line = "direct " + printerUri.toUtf8()
-        + " \"Zebra GK420d@Sandbox desk\" \"Sandbox USB label printer (usb: stand-in)\""
-          " \"MFG:Zebra;MDL:GK420d;CMD:ZPL;\" \"\"";
-    return cv::test::PrivateCupsd::writeExecutable(folder + QStringLiteral("/usb"),
-        "#!/bin/sh\n# Sandbox stand-in for the usb backend: lists one printer.\n"
-        "if [ $# -eq 0 ]; then\n  echo '" + line + "'\n  exit 0\nfi\nexit 1\n");
+    return cv::test::PrivateCupsd::writeExecutable(folder + QStringLiteral("/usb"), usb);
+}
+
+// The scheduler's own USB backends: the driver's `cusb` from the bundle
+// (wrapping `usb`) and the stand-in `usb` beside it.
+bool writeSchedulerUsbBackends(const QString& cupsdBackends, const QByteArray& usb)
+{
+    QFile wrapper(cv::SystemPaths::instance().resource(QStringLiteral("Corvantis/Backend/cusb")));
+    if (!wrapper.open(QIODevice::ReadOnly))
+        return false;
+    return cv::test::PrivateCupsd::writeExecutable(cupsdBackends + QStringLiteral("/cusb"), wrapper.readAll())
+        && cv::test::PrivateCupsd::writeExecutable(cupsdBackends + QStringLiteral("/usb"), usb);
 }
 
 // Runs a program inside the developers' sandbox: a private root folder, a
@@ -97,7 +124,9 @@ int runSandbox(const QStringList& argsIn)
     const QString printerLog = folder + QStringLiteral("/printer.log");
     printer.setLogFile(printerLog);
     const QString backends = folder + QStringLiteral("/backend");
-    if (!writeBackendFolder(backends, cupsd.serverBin() + QStringLiteral("/backend"), printer.uri())) {
+    const QString cupsdBackends = cupsd.serverBin() + QStringLiteral("/backend");
+    const QByteArray usb = sandboxUsbBackend(cupsdBackends + QStringLiteral("/socket"), printer.uri());
+    if (!writeBackendFolder(backends, cupsdBackends, usb) || !writeSchedulerUsbBackends(cupsdBackends, usb)) {
         cv::dev::err() << "cv-dev sandbox: cannot set up the backend folder " << backends << '\n';
         return 1;
     }
@@ -106,10 +135,10 @@ int runSandbox(const QStringList& argsIn)
     out << "Sandbox:\n"
         << "  root folder   " << root << '\n'
         << "  cupsd socket  " << cupsd.socketPath() << " (CUPS_SERVER)\n"
-        << "  fake printer  " << printer.uri() << " (what it receives is appended to " << printerLog << ")\n"
-        << "  USB printer   \"Zebra GK420d\" listed by " << backends << "/usb, sending to the fake printer\n"
-        << "                (hold Command (Super) while pressing Next on the connection page: its row then\n"
-        << "                 takes the usb backend's device URI)\n";
+        << "  fake printer  127.0.0.1:" << printer.port()
+        << " (type this address on the network page; what it receives is appended to " << printerLog << ")\n"
+        << "  USB printer   \"Zebra GK420d\" listed by " << backends << "/usb (and by the driver's cusb,\n"
+        << "                which wraps it), sending to the fake printer\n";
     out.flush();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -150,4 +179,4 @@ int runSandbox(const QStringList& argsIn)
 } // namespace
 
 CV_DEV_COMMAND("sandbox", "[--folder DIR] -- PROGRAM [ARGS]",
-               "Runs PROGRAM with a private root, a private cupsd and a fake printer on loopback.", runSandbox);
+    "Runs PROGRAM with a private root, a private cupsd and a fake printer on loopback.", runSandbox);

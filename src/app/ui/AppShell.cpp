@@ -155,6 +155,8 @@ void installMenus(QWidget* window)
     bar->setHandler(QStringLiteral("HelpEmailTech"), &HelpEmailTech);
     if (auto* main = qobject_cast<QMainWindow*>(window))
         main->setMenuBar(bar);
+    else
+        bar->showIn(window);
     // Where the window system shows no global menu bar the window still takes
     // the menu's shortcuts.
     window->addActions(bar->allItems());

@@ -1,8 +1,11 @@
 #include "app/ui/MenuBar1.h"
 
+#include "platform/ui/WindowAnimator.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -55,6 +58,31 @@ MenuBar1::MenuBar1()
     FileMenu();
     EditMenu();
     HelpMenu();
+}
+
+QMenuBar* MenuBar1::showIn(QWidget* window)
+{
+#if defined(Q_OS_MACOS)
+    Q_UNUSED(window);
+    return nullptr;
+#else
+    if (!window || qobject_cast<QMainWindow*>(window))
+        return nullptr;
+    if (auto* shown = window->findChild<QMenuBar*>(QStringLiteral("WindowMenuBar"), Qt::FindDirectChildrenOnly))
+        return shown;
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("WindowMenuBar"));
+    bar->setNativeMenuBar(false);
+    // The menus stay this bar's; the window's bar shows the same actions.
+    for (QAction* menu : actions())
+        bar->addAction(menu);
+    const int height = bar->sizeHint().height();
+    setWindowBand(window, height, bar);
+    bar->setGeometry(0, 0, window->width(), height);
+    bar->raise();
+    bar->show();
+    return bar;
+#endif
 }
 
 QAction* MenuBar1::add(QMenu* menu, const char* name, const QString& text, QKeySequence shortcut)

@@ -29,6 +29,13 @@ public:
     // Registers the handler of a menu item by name; it reports handled.
     void setHandler(const QString& name, std::function<bool()> handler);
 
+    // Where the platform shows no menu bar of its own (everywhere but
+    // macOS), a window that is not a QMainWindow gets a menu bar of its own
+    // at its top, holding this bar's menus; the window grows by the bar's
+    // height and its content keeps its geometry. Returns that bar (null on
+    // macOS or for a QMainWindow, which takes this bar itself).
+    QMenuBar* showIn(QWidget* window);
+
     void FileMenu();
     void EditMenu();
     void HelpMenu();

@@ -4,6 +4,7 @@
 #include "discovery/PrinterMenu.h"
 #include "discovery/Tetherly.h"
 #include "mainwindow/ui/Controls.h"
+#include "mainwindow/ui/Window1.h"
 #include "platform/ui/FullDrag.h"
 #include "platform/ui/WindowAnimator.h"
 
@@ -49,7 +50,8 @@ void WidgetMainWindowHost::createLoader()
         return;
     m_loader = new loadingWin(m_window);
     m_loader->hide();
-    m_window->setProperty("loader", QVariant::fromValue<QObject*>(m_loader.data()));
+    if (auto* main = qobject_cast<Window1*>(m_window.data()))
+        main->loader = m_loader.data();
 }
 
 loadingWin* WidgetMainWindowHost::loader() const { return m_loader; }

@@ -5,6 +5,7 @@
 #include "app/UpdateCheck.h"
 #include "app/Web.h"
 #include "mainwindow/ui/ButtonBox.h"
+#include "platform/SystemPaths.h"
 
 #include <QLabel>
 #include <QTextBrowser>
@@ -107,7 +108,12 @@ void updateAvailable::Event_Open()
 
 void updateAvailable::remBtn_Action() { close(); }
 
-void updateAvailable::skipBtn_Action() { UpdateCheck::skipVersion(App().supportLoc(), updVers); }
+void updateAvailable::skipBtn_Action()
+{
+    // The folder's path only: App().supportLoc() would create a missing
+    // folder with administrator rights, and skipping needs none.
+    UpdateCheck::skipVersion(SystemPaths::instance().supportFolder(), updVers);
+}
 
 void checkForUpdates(QWidget* parent)
 {

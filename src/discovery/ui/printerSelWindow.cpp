@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Window1.h"
 #include "platform/DialogService.h"
 #include "platform/ModifierSource.h"
+#include "platform/PlatformTexts.h"
 #include "platform/ui/ControlAnimator.h"
 #include "platform/ui/Sheet.h"
 #include "settings/UtilityMod.h"
@@ -472,7 +473,7 @@ void printerSelWindow::nextBtn_Action()
         }
         PagePanel1->setValue(0);
         if (m_printerRows.rowCount() == 0) {
-            DialogService::instance().message(latin(chooser::kNoUsbPrinters));
+            DialogService::instance().message(platformText(latin(chooser::kNoUsbPrinters)));
             return;
         }
         slideTo(ConnectionChooser::PrinterPane);

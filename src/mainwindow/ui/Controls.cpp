@@ -115,7 +115,9 @@ void ProgressWheel::paintEvent(QPaintEvent*)
     for (int i = 0; i < 12; ++i) {
         const int age = (m_step - i + 12) % 12;
         QColor c(80, 80, 80);
-        c.setAlphaF(isEnabled() ? qMax(0.15, 1.0 - age / 12.0) : 0.3);
+        // A turning wheel shows its motion even where the window created it
+        // disabled (it takes no input either way); a stopped disabled wheel is flat.
+        c.setAlphaF(isEnabled() || isSpinning() ? qMax(0.15, 1.0 - age / 12.0) : 0.3);
         g.setPen(QPen(c, qMax(1.5, side / 12.0), Qt::SolidLine, Qt::RoundCap));
         const qreal a = i * M_PI / 6.0;
         g.drawLine(QPointF(qSin(a) * inner, -qCos(a) * inner), QPointF(qSin(a) * outer, -qCos(a) * outer));

@@ -6,6 +6,7 @@
 #include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "mainwindow/ui/Window1Layout.h"
+#include "platform/PlatformTexts.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/WindowAnimator.h"
 
@@ -30,7 +31,7 @@ QString settingText(const char* text)
     QString t = QString::fromUtf8(text);
     t.replace(QLatin1String("%SUPPORT%"), QStringLiteral(CV_SUPPORT_EMAIL));
     t.replace(QLatin1String("%POSTAGE%"), QStringLiteral(CV_POSTAGE_MAKE));
-    return t;
+    return platformText(t);
 }
 
 QFont rowFont(const ControlRow& row)
@@ -144,6 +145,8 @@ Window1::Window1(QWidget* parent)
     // carries its title in the header band.
     setWindowTitle(QStringLiteral("Corvantis Thermal Printer Utility"));
     setFixedSize(kWidth, kStartHeight);
+    // The window's own face (its controls set theirs); message boxes take it.
+    setFont(designFont(kSystemSizePx));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x32, 0x7B, 0xBC));
@@ -477,6 +480,8 @@ int Window1::execSheet(QDialog* dialog)
 void Window1::paintEvent(QPaintEvent*)
 {
     QPainter g(this);
+    // Below an in-window menu bar the design's coordinates start lower.
+    g.translate(0, windowBand(this));
     // The header band keeps the window's background colour; a faint white line
     // under it, then the light page background down to the bottom.
     g.setOpacity(0.3);

@@ -161,7 +161,6 @@ void Window1::port_Change() { maintenance().port_Change(); }
 
 // ---- Wizard (the rest is in src/wizard/ui/Window1WizardHandlers.cpp) ----------------------
 
-void Window1::EditField5_TextChange() {}
 void Window1::printerPop1_Change() {}
 
 // ---- Label sizes (filled by the label-size pages) -----------------------------------

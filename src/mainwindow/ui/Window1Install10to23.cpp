@@ -66,7 +66,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         // Page 20
         {CV_CTRL(backBtn20), "PagePanel3", 20, 257, 271, 100, 20, "Back", 12, 0, "Action"},
         {CV_CTRL(nextBtn20), "PagePanel3", 20, 379, 271, 100, 20, "Next", 12, 0, "Action"},
-        {CV_CTRL(ditherpop), "PagePanel3", 20, 164, 221, 407, 20, "", 12, 0, "", {QStringLiteral("Barcodes && Text"), QStringLiteral("Images with more than one colour (Dither)")}},
+        {CV_CTRL(ditherpop), "PagePanel3", 20, 164, 221, 407, 20, "", 12, 0, "", {QStringLiteral("Barcodes & Text"), QStringLiteral("Images with more than one colour (Dither)")}},
         {CV_CTRL(locationLbl112111), "PagePanel3", 20, 47, 103, 641, 94, "Please choose below what you are printing onto the labels.\r\rIf you are printing any barcodes choose the “Barcodes\" option.\rThis will ensure that the barcodes printed are readable.", 12, Wraps, ""},
         // Page 21
         {CV_CTRL(locationLbl112112), "PagePanel3", 21, 47, 125, 641, 60, "Are there two labels on a single sheet?\u2028\u2028(An Amazon one and a Shipping one)", 12, Wraps, ""},

@@ -1,5 +1,7 @@
 #include "platform/ui/Sheet.h"
 
+#include "platform/ui/WindowAnimator.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -12,7 +14,8 @@ void placeAsSheet(QDialog* dialog, QWidget* parent)
     QWidget* window = parent->window();
     dialog->adjustSize();
     const QPoint topLeft = window->mapToGlobal(QPoint(0, 0));
-    dialog->move(topLeft.x() + (window->width() - dialog->width()) / 2, topLeft.y());
+    // Below a menu bar shown inside the window.
+    dialog->move(topLeft.x() + (window->width() - dialog->width()) / 2, topLeft.y() + windowBand(window));
 }
 
 void showAsSheet(QDialog* dialog, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "platform/ui/WidgetDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +19,10 @@ void WidgetDialogs::message(const QString& text, const QString& explanation)
 int WidgetDialogs::ask(const Question& question)
 {
     QMessageBox box(m_parent);
+    // Message boxes are windows of their own and would take the platform's
+    // font: they take the one of the window they speak for.
+    if (QWidget* over = m_parent ? m_parent->window() : QApplication::activeWindow())
+        box.setFont(over->font());
     box.setWindowTitle(question.title);
     // Stored texts use CR as their line break.
     QString text = question.text;

@@ -5,11 +5,36 @@
 
 namespace cv {
 
+namespace {
+constexpr const char* kBandProperty = "cvWindowBand";
+} // namespace
+
+int windowBand(const QWidget* window)
+{
+    return window ? window->property(kBandProperty).toInt() : 0;
+}
+
+void setWindowBand(QWidget* window, int band, QWidget* keep)
+{
+    if (!window)
+        return;
+    const int old = windowBand(window);
+    const int content = window->height() - old;
+    const int shift = band - old;
+    for (QObject* o : window->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && child != keep && !child->isWindow())
+            child->move(child->x(), child->y() + shift);
+    }
+    window->setProperty(kBandProperty, band);
+    setWindowHeight(window, content);
+}
+
 void setWindowHeight(QWidget* window, int height)
 {
     if (!window)
         return;
-    window->setFixedSize(window->width(), height);
+    window->setFixedSize(window->width(), height + windowBand(window));
 }
 
 QtWindowAnimator::QtWindowAnimator(QObject* parent)
@@ -30,12 +55,13 @@ void QtWindowAnimator::animateHeight(QWidget* window, int height, int durationMs
     m_window = window;
     if (!window)
         return;
-    if (durationMs <= 0 || window->height() == height) {
+    const int current = window->height() - windowBand(window);
+    if (durationMs <= 0 || current == height) {
         setWindowHeight(window, height);
         emit finished(true);
         return;
     }
-    m_animation->setStartValue(window->height());
+    m_animation->setStartValue(current);
     m_animation->setEndValue(height);
     m_animation->setDuration(durationMs);
     m_animation->start();

@@ -9,6 +9,18 @@ class QWidget;
 
 namespace cv {
 
+// A band a window keeps above its designed content (the menu bar shown inside
+// the window where the platform has no global one). Heights given to
+// setWindowHeight and the animators are the content's; the window is taller
+// by the band. 0 unless set.
+int windowBand(const QWidget* window);
+// Moves the window's children (except `keep`) down by the growth of the band
+// and makes the window that much taller, so the content keeps its geometry.
+void setWindowBand(QWidget* window, int band, QWidget* keep = nullptr);
+// Sets a window's content height at once (width kept, fixed so the user
+// cannot resize; the window is taller by its band).
+void setWindowHeight(QWidget* window, int height);
+
 // Changes a window's height over a time, on a linear curve, without blocking;
 // the width and the top edge stay where they are. A new change of the same
 // animator stops the running one first. Finished reports whether the change
@@ -55,8 +67,5 @@ public:
     QList<int> requested;       // heights asked for, in order
     int lastDurationMs = -1;
 };
-
-// Sets a window's height at once (width kept, fixed so the user cannot resize).
-void setWindowHeight(QWidget* window, int height);
 
 } // namespace cv

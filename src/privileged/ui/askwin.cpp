@@ -1,5 +1,6 @@
 #include "privileged/ui/askwin.h"
 
+#include "mainwindow/ui/Window1.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
@@ -39,16 +40,16 @@ bool sheetPutUp = false;  // the run's record when there is no main window to ho
 
 bool appOpen()
 {
-    if (QObject* w = UtilityMod::MainWindow.data())
-        return w->property("appOpen").toBool();
+    if (auto* w = qobject_cast<Window1*>(UtilityMod::MainWindow.data()))
+        return w->appOpen;
     return sheetPutUp;
 }
 
 void setAppOpen()
 {
     sheetPutUp = true;
-    if (QObject* w = UtilityMod::MainWindow.data())
-        w->setProperty("appOpen", true);
+    if (auto* w = qobject_cast<Window1*>(UtilityMod::MainWindow.data()))
+        w->appOpen = true;
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "settings/UtilityMod.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace cv {
@@ -41,6 +43,18 @@ LabelSizeListUi::LabelSizeListUi(const LabelSizeControls& controls, const LabelS
     , m_c(controls)
     , m_model(model)
 {
+    // The "Default" marker column is as wide as the marker needs (at least
+    // its designed share); the name column takes what is left of the visible
+    // width, so a vertical scroll bar narrows the names, not the marker.
+    if (QTreeWidget* list = m_c.sizesLst) {
+        const int marker = list->fontMetrics().horizontalAdvance(LabelSizeList::defaultMarker())
+            + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+        list->header()->setStretchLastSection(false);
+        list->header()->setMinimumSectionSize(0);
+        list->setColumnWidth(3, qMax(list->columnWidth(3), marker));
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list->setTextElideMode(Qt::ElideRight);
+    }
 }
 
 LabelSizeListUi& LabelSizeListUi::wizard(Window1& window)
@@ -184,6 +198,10 @@ void LabelSizeListUi::sizeAddBtn_Action()
 {
     if (!m_c.sizesPop->isHidden()) {
         const int k = m_c.sizesPop->currentIndex();
+        if (const QString problem = m_model.standardProblem(k); !problem.isEmpty()) {
+            message(problem);
+            return;
+        }
         if (!m_model.addStandard(k))
             return;
         const SizeRow& added = m_model.rows().constLast();

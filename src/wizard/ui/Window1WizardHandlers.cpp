@@ -28,6 +28,11 @@ void Window1::printerPop_Change()
     wizard().choosePrinterRow(printerPop->currentIndex());
 }
 
+void Window1::EditField5_TextChange()
+{
+    wizard().EditField5_TextChange();
+}
+
 bool Window1::EditField5_KeyDown(QKeyEvent* key)
 {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -162,6 +162,13 @@ void Window1WizardView::setShown(WizardControl control, bool shown)
         w->setVisible(shown);
 }
 
+void Window1WizardView::paintNow()
+{
+    // Lays out and paints what is pending (the window's own update requests
+    // included); user input waits for the handler.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Window1WizardView::setEnabled(WizardControl control, bool enabled)
 {
     if (QWidget* w = widget(control))
@@ -221,6 +228,12 @@ void Window1WizardView::showAddressVerdict(bool warning, const QString& tip)
 {
     m_window.valIPCanv->setBackdrop(warning ? Pictures::exclaim() : Pictures::tick());
     m_window.valIPCanv->setToolTip(tip);
+}
+
+void Window1WizardView::clearAddressVerdict()
+{
+    m_window.valIPCanv->setBackdrop(QPixmap());
+    m_window.valIPCanv->setToolTip(QString());
 }
 
 void Window1WizardView::showResolutionWindow()

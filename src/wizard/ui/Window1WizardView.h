@@ -36,6 +36,8 @@ public:
     void setText(WizardControl control, const QString& text) override;
     bool isShown(WizardControl control) const override;
     void setShown(WizardControl control, bool shown) override;
+    void paintNow() override;
+    void clearAddressVerdict() override;
     void setEnabled(WizardControl control, bool enabled) override;
     bool isChecked(WizardControl control) const override;
     int selectedRow(WizardControl popup) const override;
