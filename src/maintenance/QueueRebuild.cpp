@@ -3,7 +3,6 @@
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
-#include "ppd/QueueName.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
@@ -17,12 +16,6 @@
 namespace cv::maintenance {
 
 namespace {
-
-QString recordText(const char* key)
-{
-    const QString k = QString::fromLatin1(key);
-    return UtilityMod::printerVars.hasKey(k) ? UtilityMod::printerVars.text(k) : QString();
-}
 
 void tell(const QString& text, const QString& explanation = {})
 {
@@ -61,8 +54,9 @@ QString ppdProblem(const QString& path)
 
 bool rebuildQueue(bool printTest)
 {
+    const int kind = UtilityMod::recordConnectionKind();
     SavedCopy saved;
-    saved.path = SystemPaths::instance().ppdFolder() + ppdFileNameFor(recordText("Name"));
+    saved.path = SystemPaths::instance().ppdFolder() + UtilityMod::installQueueName(kind) + QStringLiteral(".PPD");
     QFile old(saved.path);
     saved.existed = old.exists();
     if (saved.existed) {
@@ -74,7 +68,7 @@ bool rebuildQueue(bool printTest)
         old.close();
     }
 
-    const ppd::PpdWriteResult made = UtilityMod::MakePPD();
+    const ppd::PpdWriteResult made = UtilityMod::MakePPD(kind);
     if (!made.ok) {
         tell(QStringLiteral("The printer settings could not be saved."), made.error);
         return false;
@@ -86,7 +80,7 @@ bool rebuildQueue(bool printTest)
         return false;
     }
     // Installprinter tells the user what went wrong when it fails.
-    if (!UtilityMod::Installprinter(UtilityMod::connectionKind(recordText("Connection")), printTest)) {
+    if (!UtilityMod::Installprinter(kind, printTest)) {
         saved.restore();
         return false;
     }
