@@ -128,6 +128,16 @@ QString SystemPaths::launchAgentFolder() const
     return withSlash(config) + QStringLiteral("systemd/user/");
 }
 
+QString SystemPaths::userDataFolder() const
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return withSlash(data) + QStringLiteral("Corvantis/");
+}
+
+QString SystemPaths::userCatalogue() const { return userDataFolder() + QStringLiteral("printersDB"); }
+
 QString SystemPaths::tool(Tool t) const
 {
     const QString bin = QString::fromLatin1(kPlatform.binFolder);

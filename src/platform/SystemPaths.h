@@ -57,6 +57,12 @@ public:
 
     // The user's systemd unit folder, where the helper's launch agent lives.
     QString launchAgentFolder() const;
+    // The user's own data folder of the utility (XDG_DATA_HOME, else
+    // ~/.local/share, then "Corvantis/"): what the user may write, such as the
+    // preset-authoring copy of the catalogue.
+    QString userDataFolder() const;     // ends with "/"
+    // The user's writable copy of the catalogue database; read first when it exists.
+    QString userCatalogue() const;
 
     QString tool(Tool t) const;
     // Group of printer administrators ("admin" in the original design).

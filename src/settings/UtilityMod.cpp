@@ -331,8 +331,13 @@ void checkDefaultSizeIndex()
 
 namespace {
 
+// The user's writable copy (made by preset authoring) when it exists, else
+// the bundle's read-only catalogue.
 QString catalogueFile()
 {
+    const QString userCopy = SystemPaths::instance().userCatalogue();
+    if (QFileInfo(userCopy).isFile())
+        return userCopy;
     return reasourcesLoc() + QLatin1String(kCatalogueFileName);
 }
 

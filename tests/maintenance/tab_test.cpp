@@ -283,6 +283,8 @@ TEST_F(MaintenanceTab, AdjustButtonsOpenTheirWindowsAndCancelKeepsTheCopy)
     m_window->maintAdjDefBtn->click();
     whenUp("adjust-label-sizes.png");
     m_window->maintAdjPageBtn->click();
+    whenUp("adjust-extraction-settings.png");
+    m_window->maintAdjExtracBtn->click();
 
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), before);

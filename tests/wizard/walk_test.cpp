@@ -3,13 +3,18 @@
 #include "BuildConfig.h"
 #include "DirectShell.h"
 #include "FakePrinter.h"
+#include "PdfFixtures.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
 #include "app/AppState.h"
 #include "app/ui/answerwin.h"
+#include "extraction/canvas/ui/SelectCanvas.h"
+#include "extraction/canvas/ui/SelectControl.h"
+#include "extraction/window/ui/ExtracWindow.h"
 #include "mainwindow/ui/Window1.h"
+#include "ppd/PpdReadBack.h"
 #include "platform/ModifierSource.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
@@ -241,6 +246,67 @@ TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(page(), 15);
     EXPECT_TRUE(lpstatV().contains(QString("device for RelayDesk: socket://127.0.0.1:%1/").arg(m_printer.port())))
         << lpstatV().toStdString();
+}
+
+// Printing from Preview: the extraction window opens, Save leads to the name
+// page, and the queue's PPD carries the values Save computed.
+TEST_F(WizardWalk, ExtractionValuesReachTheQueuesPpd)
+{
+    cv::Window1& w = *m_window;
+    w.startNextBtn->click();
+    w.connectionPop->setCurrentIndex(0);
+    w.nextBtn3->click();
+    w.nextBtn4->click();
+    ASSERT_EQ(page(), 5);
+    const int row = plainModelRow();
+    ASSERT_GE(row, 0);
+    w.printerModelPop->setCurrentIndex(row);
+    w.nextBtn5->click();
+    if (page() == 6)
+        w.ribbonNoBtn->click();
+    w.backBtn82111->click();
+    w.nextBtn20->click();
+    w.EditField3->setText("Extract Desk");
+    w.nextBtn7->click();
+    w.nextBtn8->click();
+    w.sizesPop->setCurrentIndex(0);
+    w.sizeAddBtn->click();
+    w.nextBtn9->click();
+    ASSERT_EQ(page(), 18);
+
+    const QString pdf = m_scratch.filePath("courier.pdf");
+    ASSERT_TRUE(cv::test::writePdf(pdf, {{612, 792, 0, cv::test::textAndBarcode(612, 792)}}));
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        cv::ExtracWindow* x = cv::ExtracWindow::current();
+        if (!x)
+            return;
+        x->SelectControl1->editCanvas()->setImageLocation(pdf);
+        x->repeatsNBtn->click();
+        x->saveBtn->click();
+        saved = true;
+    });
+    w.courierPop1->setCurrentIndex(1); // Preview
+    w.whatAppNextBtn->click();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(page(), 13);
+    EXPECT_EQ(w.nameFld2->text(), "Extract Desk");
+    const QString left = UM::printerVars.text("extracLeft");
+    const QString width = UM::printerVars.text("extracWidth");
+    EXPECT_EQ(UM::printerVars.text("extracPageWidth"), "612");
+    w.nextBtn12->click();
+    ASSERT_EQ(page(), 14);
+    w.addPrinterBtn->click();
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
+
+    UM::SetPrintSetDefaults();
+    ASSERT_EQ(cv::ppd::getprinteroptions("Extract Desk", QString(), false), 0);
+    EXPECT_TRUE(UM::printerVars.flag("extrac"));
+    EXPECT_EQ(UM::printerVars.text("extracPageWidth"), "612");
+    EXPECT_EQ(UM::printerVars.text("extracLeft"), left);
+    EXPECT_EQ(UM::printerVars.text("extracWidth"), width);
+    EXPECT_EQ(UM::printerVars.text("extracScale"), "100");
+    EXPECT_EQ(UM::printerVars.text("overTop"), "|");
 }
 
 TEST_F(WizardWalk, OptionHeldAtStartInstallsForTheLocalRelay)

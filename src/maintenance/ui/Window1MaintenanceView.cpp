@@ -3,6 +3,7 @@
 #include "advanced/ui/advancedSettings.h"
 #include "app/ui/loadingWin.h"
 #include "discovery/ui/printerSelWindow.h"
+#include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
@@ -228,7 +229,7 @@ bool Window1MaintenanceView::runAdvancedSettings()
 
 bool Window1MaintenanceView::runExtractionWindow()
 {
-    return false;
+    return showExtractionForMaintenance(&m_window) == 0;
 }
 
 bool Window1MaintenanceView::runSizeEditor()

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "BuildConfig.h"
+#include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
 #include "maintenance/ui/Window1MaintenanceView.h"
 #include "mainwindow/WindowHeights.h"
@@ -186,6 +187,7 @@ Window1::Window1(QWidget* parent)
     setFocusOrderOfPage9();
     runOpenHandlers();
     InstallHost::install(this);
+    ExtractionHost::install(&ExtracWindowHost::instance());
 }
 
 Window1::~Window1()
@@ -194,6 +196,8 @@ Window1::~Window1()
         g_current = nullptr;
     if (InstallHost::current() == this)
         InstallHost::install(nullptr);
+    if (ExtractionHost::current() == &ExtracWindowHost::instance())
+        ExtractionHost::install(nullptr);
 }
 
 QList<QWidget*> Window1::optionGroup() const
