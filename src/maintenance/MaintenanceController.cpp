@@ -311,8 +311,8 @@ void MaintenanceController::delChunkSaveBtn_Action()
         return;
     const QString delay = m_view.delayText().trimmed();
     const QString chunk = m_view.chunkText().trimmed();
-    for (const auto& [value, what] : { std::pair { delay, QStringLiteral("The delay") },
-             std::pair { chunk, QStringLiteral("The chunk size") } }) {
+    for (const auto& [value, what] :
+        { std::pair { delay, QStringLiteral("The delay") }, std::pair { chunk, QStringLiteral("The chunk size") } }) {
         const QString problem = maintenance::pacingProblem(value, what);
         if (!problem.isEmpty()) {
             DialogService::instance().message(problem);
@@ -321,8 +321,8 @@ void MaintenanceController::delChunkSaveBtn_Action()
     }
     if (!readChosenQueue())
         return;
-    for (const auto& [value, key] : { std::pair { delay, QStringLiteral("slowdown") },
-             std::pair { chunk, QStringLiteral("bufsize") } }) {
+    for (const auto& [value, key] :
+        { std::pair { delay, QStringLiteral("slowdown") }, std::pair { chunk, QStringLiteral("bufsize") } }) {
         // Nothing or 0 removes the value (a number with leading zeros is 0 too).
         if (value.isEmpty() || value.toInt() == 0)
             UtilityMod::printerVars.remove(key);

@@ -62,7 +62,8 @@ const QHash<QString, Kind>& knownKeys()
         add({ "printOff" }, Kind::Offsets);
         add({ "DPI", "DPIOpts" }, Kind::Dpi);
         add({ "Language", "Type" }, Kind::Word);
-        add({ "Backend", "Connection", "Address", "QueueName", "Name", "Location", "Make", "Model", "rfid", "cvPrinterSpec" },
+        add({ "Backend", "Connection", "Address", "QueueName", "Name", "Location", "Make", "Model", "rfid",
+                "cvPrinterSpec" },
             Kind::Text);
         add({ "PPDLoc", "isInstalling" }, Kind::Internal);
         return k;
@@ -117,7 +118,8 @@ bool valueFits(Kind kind, const QString& v)
             && numberIn(parts.at(1).trimmed(), -kMaxNumber, kMaxNumber, true);
     }
     case Kind::Dpi: {
-        static const QRegularExpression re(QStringLiteral("^([0-9]{1,4}([x ][0-9]{1,4})?)?(,[0-9]{1,4}([x ][0-9]{1,4})?)*$"));
+        static const QRegularExpression re(
+            QStringLiteral("^([0-9]{1,4}([x ][0-9]{1,4})?)?(,[0-9]{1,4}([x ][0-9]{1,4})?)*$"));
         return v.size() <= kMaxWord * 2 && re.match(v).hasMatch();
     }
     case Kind::Word: {
@@ -251,7 +253,8 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
     bool anyQuasiSet = false;
     for (const QString& line : lines.header) {
         if (!quasiLine.match(line).hasMatch()) {
-            out.error = QStringLiteral("The file holds a line that is not a printer setting: %1").arg(quoted(line.left(60)));
+            out.error
+                = QStringLiteral("The file holds a line that is not a printer setting: %1").arg(quoted(line.left(60)));
             return out;
         }
         anyQuasiSet = true;
@@ -268,7 +271,8 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
             return out;
         }
         if (!valueFits(*kind, value)) {
-            out.error = QStringLiteral("The setting %1 has a value that is not allowed: %2").arg(quoted(key), quoted(value.left(60)));
+            out.error = QStringLiteral("The setting %1 has a value that is not allowed: %2")
+                            .arg(quoted(key), quoted(value.left(60)));
             return out;
         }
         if (*kind != Kind::Internal)
@@ -282,7 +286,8 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
     if (named.hasKey(QStringLiteral("Make"))) {
         const QString make = named.text(QStringLiteral("Make"));
         if (!make.isEmpty() && make.compare(App().driverType, Qt::CaseInsensitive) != 0) {
-            out.error = QStringLiteral("These settings are for a %1 printer and cannot be used with this installer.").arg(make);
+            out.error = QStringLiteral("These settings are for a %1 printer and cannot be used with this installer.")
+                            .arg(make);
             return out;
         }
     }

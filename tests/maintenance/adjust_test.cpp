@@ -183,7 +183,8 @@ protected:
         UM::clearSizes();
         UM::sizes = sizes;
         ASSERT_TRUE(UM::MakePPD().ok);
-        ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false)) << m_dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false))
+            << m_dialogs.messages.join('|').toStdString();
         m_view.choose("ShopPrinter", "Shop Printer");
         m_copy = cv::ppd::ppdCopyPath("ShopPrinter");
         ASSERT_TRUE(QFile::exists(m_copy));
@@ -384,7 +385,8 @@ TEST_F(Adjust, ExportImportRoundTripIsByteExactAndMatchesCvDev)
     cv::RunOptions options;
     options.extraEnvironment = m_cupsd.clientEnvironment();
     const QString devOut = m_root.path() + "/out/dev.PPrf";
-    const auto run = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", devOut }, options);
+    const auto run
+        = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", devOut }, options);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     EXPECT_EQ(fileBytes(devOut), exported);
 
@@ -414,12 +416,11 @@ TEST_F(Adjust, HostileImportFilesAreRefusedWholeWithTheRecordUnchanged)
     UM::clearSizes();
     UM::sizes << cv::LabelSize("4 x 6", 4, 6, false);
     const QByteArray good = cv::ppd::settingsFileText(UM::printerVars, UM::sizes, "\r", "\"").toUtf8();
-    ASSERT_TRUE(cv::maintenance::checkSettingsFile(good).ok()) << cv::maintenance::checkSettingsFile(good).error.toStdString();
+    ASSERT_TRUE(cv::maintenance::checkSettingsFile(good).ok())
+        << cv::maintenance::checkSettingsFile(good).error.toStdString();
     const QString before = UM::MakeQuasiSets();
 
-    auto withSetting = [](const QByteArray& pair) {
-        return "*QuasiSet0: \"Name=Evil;" + pair + "\"\r\r\rA!-!4!-!6\r";
-    };
+    auto withSetting = [](const QByteArray& pair) { return "*QuasiSet0: \"Name=Evil;" + pair + "\"\r\r\rA!-!4!-!6\r"; };
     QByteArray manySizes = "*QuasiSet0: \"Name=Many;\"\r\r\r";
     for (int i = 0; i < 10000; ++i)
         manySizes += "S" + QByteArray::number(i) + "!-!1!-!1\r";
@@ -452,7 +453,8 @@ TEST_F(Adjust, HostileImportFilesAreRefusedWholeWithTheRecordUnchanged)
 
     // The internal keys are carried by every export but never taken.
     UM::printerVars.setFlag("isInstalling", false);
-    EXPECT_TRUE(cv::maintenance::importSettings(withSetting("PPDLoc=/etc/passwd;isInstalling=True;defHeat=9;")).isEmpty());
+    EXPECT_TRUE(
+        cv::maintenance::importSettings(withSetting("PPDLoc=/etc/passwd;isInstalling=True;defHeat=9;")).isEmpty());
     EXPECT_FALSE(UM::printerVars.hasKey("PPDLoc"));
     EXPECT_FALSE(UM::printerVars.flag("isInstalling"));
     EXPECT_EQ(UM::printerVars.text("defHeat"), "9");

@@ -35,7 +35,8 @@ QString scriptedChooser(QWidget*, const QString&)
 
 TEST(SizeWin, RowsTextsAndAnswers)
 {
-    const QStringList rows { "Label 4 x 6 inches 101.6 x 152.4 mm Test Label", "Label 2 x 1 inches 50.8 x 25.4 mm Test Label" };
+    const QStringList rows { "Label 4 x 6 inches 101.6 x 152.4 mm Test Label",
+        "Label 2 x 1 inches 50.8 x 25.4 mm Test Label" };
     {
         cv::sizeWin w(rows);
         EXPECT_EQ(w.size(), QSize(670, 176));

@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using cv::Tool;
 
