@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+// libcups marks its PPD functions deprecated; they are still the way to open
+// a PPD as the scheduler will.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
 
 namespace cv::maintenance {

@@ -139,11 +139,14 @@ QString quoted(const QString& s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// The lines of the text (CR, LF or CR LF), with the line where the size
-// lines start: after the first empty line.
+// The lines of the text (CR, LF or CR LF): the settings lines before the
+// first empty line, and the size lines up to the next empty line, where the
+// read-back stops; anything after that must be blank.
 struct Lines {
+    QStringList all;
     QStringList header;
     QStringList sizes;
+    bool textAfterSizes = false;
 };
 
 Lines splitLines(const QString& text)
@@ -152,15 +155,18 @@ Lines splitLines(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(QLatin1Char('\n'), CR);
     Lines out;
-    const QStringList all = t.split(CR);
-    bool inSizes = false;
-    for (const QString& line : all) {
-        if (!inSizes && line.isEmpty()) {
-            inSizes = true;
-            continue;
-        }
-        (inSizes ? out.sizes : out.header).append(line);
+    out.all = t.split(CR);
+    const QString twoCRs = QStringLiteral("\r\r");
+    const qsizetype first = t.indexOf(twoCRs);
+    if (first < 0) {
+        out.header = t.split(CR, Qt::SkipEmptyParts);
+        return out;
     }
+    out.header = t.left(first).split(CR);
+    const qsizetype start = first + 2;
+    const qsizetype second = t.indexOf(twoCRs, start);
+    out.sizes = (second < 0 ? t.mid(start) : t.mid(start, second - start)).split(CR);
+    out.textAfterSizes = second >= 0 && !t.mid(second).trimmed().isEmpty();
     return out;
 }
 
@@ -238,13 +244,15 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
         return out;
     }
     const Lines lines = splitLines(text);
-    for (const QStringList* part : { &lines.header, &lines.sizes }) {
-        for (const QString& line : *part) {
-            if (line.size() > kMaxImportLine) {
-                out.error = QStringLiteral("The file holds a line longer than %1 characters.").arg(kMaxImportLine);
-                return out;
-            }
+    for (const QString& line : lines.all) {
+        if (line.size() > kMaxImportLine) {
+            out.error = QStringLiteral("The file holds a line longer than %1 characters.").arg(kMaxImportLine);
+            return out;
         }
+    }
+    if (lines.textAfterSizes) {
+        out.error = QStringLiteral("The file holds text after an empty line below the label sizes.");
+        return out;
     }
 
     // The settings: QuasiSet lines only, each with known keys and fitting values.

@@ -3,12 +3,14 @@
 // a private scheduler, a fake printer and a temporary root.
 #include "MaintenanceFixture.h"
 
+#include "app/AppState.h"
 #include "maintenance/MaintenanceController.h"
 #include "maintenance/MaintenanceView.h"
 #include "maintenance/QueueRebuild.h"
 #include "maintenance/SettingsTransfer.h"
 #include "platform/Command.h"
 #include "ppd/PpdReadBack.h"
+#include "ppd/PpdWriter.h"
 #include "ppd/QuasiSet.h"
 #include "queue/InstallHost.h"
 #include "queue/QueueInstall.h"
@@ -442,6 +444,7 @@ TEST_F(Adjust, HostileImportFilesAreRefusedWholeWithTheRecordUnchanged)
         { "2 MB line", "*QuasiSet0: \"Name=" + QByteArray(2 * 1024 * 1024, 'x') + ";\"\r\r\rA!-!4!-!6\r" },
         { "invalid UTF-8", "*QuasiSet0: \"Name=\xC3\x28;\"\r\r\rA!-!4!-!6\r" },
         { "text before the settings", "#!/bin/sh\r" + withSetting("") },
+        { "sizes after an empty line", withSetting("") + "\r\rB!-!1!-!1\r" },
     };
     for (const auto& [what, bytes] : cases) {
         const QString error = cv::maintenance::importSettings(bytes);

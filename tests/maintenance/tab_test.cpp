@@ -9,6 +9,7 @@
 #include "platform/ui/WindowAnimator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
