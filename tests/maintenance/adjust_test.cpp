@@ -428,7 +428,7 @@ TEST_F(Adjust, HostileImportFilesAreRefusedWholeWithTheRecordUnchanged)
         manySizes += "S" + QByteArray::number(i) + "!-!1!-!1\r";
     const QList<std::pair<const char*, QByteArray>> cases {
         { "unknown key", withSetting("Evil=1;") },
-        { "PPDLoc changes nothing but a bad value is refused", withSetting("defHeat=-1;") },
+        { "negative number", withSetting("defHeat=-1;") },
         { "huge number", withSetting("defHeat=99999999999;") },
         { "exponent", withSetting("defSpeed=1e9;") },
         { "flag not a flag", withSetting("UPS=yes;") },
