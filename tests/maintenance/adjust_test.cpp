@@ -494,10 +494,12 @@ TEST_F(Adjust, TestPrintGoesToTheChosenQueueInTheChosenSize)
     ASSERT_TRUE(m_printer.waitForJobs(1));
     EXPECT_TRUE(host.states.endsWith(0));
 
-    // Escape on the size question prints nothing.
+    // Escape on the size question sends no job.
+    const qsizetype jobs = lpstat({ "-W", "all", "-o" }).count("ShopPrinter-");
+    EXPECT_EQ(jobs, 1);
     host.sizeAnswer = std::nullopt;
     m_controller->maintTestBtn_Action();
-    EXPECT_EQ(lpstat({ "-W", "all", "-o" }).count("ShopPrinter"), 0);
+    EXPECT_EQ(lpstat({ "-W", "all", "-o" }).count("ShopPrinter-"), jobs);
 }
 
 TEST_F(Adjust, ExtractingQueueWithoutSampleAsksForOneAndSendsIt)
