@@ -2,6 +2,7 @@
 // print, driven through the maintenance tab's logic over a plain view, against
 // a private scheduler, a fake printer and a temporary root.
 #include "MaintenanceFixture.h"
+#include "PdfFixtures.h"
 
 #include "app/AppState.h"
 #include "maintenance/MaintenanceController.h"
@@ -506,7 +507,8 @@ TEST_F(Adjust, ExtractingQueueWithoutSampleAsksForOneAndSendsIt)
 {
     PlainHost host;
     installShop({ cv::LabelSize("4 x 6", 4, 6, false) }, true);
-    host.sample = m_root.writeFile("/in/sample.pdf", "%PDF-1.4\n%sample\n");
+    host.sample = m_root.path() + "/sample.pdf";
+    ASSERT_TRUE(cv::test::writePdf(host.sample, { { 288, 432, 0, cv::test::textAndBarcode(288, 432) } }));
     m_controller->maintTestBtn_Action();
     EXPECT_EQ(host.sampleAsked, 1);
     EXPECT_EQ(UM::extractionImage, host.sample);
