@@ -74,7 +74,7 @@ const QHash<QString, Kind>& knownKeys()
 // A decimal number in plain notation (no exponent, no "inf"/"nan").
 bool plainNumber(const QString& s, double* value)
 {
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,7}(\\.[0-9]{1,9})?$"));
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,7}(\\.[0-9]{1,20})?$"));
     if (!re.match(s).hasMatch())
         return false;
     *value = s.toDouble();

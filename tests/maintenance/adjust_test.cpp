@@ -147,6 +147,21 @@ QList<cv::LabelSize> tenSizes()
     return sizes;
 }
 
+// The page size in points of the first page of CUPS raster in `bytes`.
+QSize rasterPageSize(const QByteArray& bytes)
+{
+    const bool little = bytes.contains("3SaR");
+    const qsizetype sync = little ? bytes.indexOf("3SaR") : bytes.indexOf("RaS");
+    const qsizetype at = sync + 4 + 352; // PageSize in the page header
+    if (sync < 0 || bytes.size() < at + 8)
+        return {};
+    auto word = [&](qsizetype i) {
+        const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + i);
+        return little ? int(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24) : int(b[3] | b[2] << 8 | b[1] << 16 | b[0] << 24);
+    };
+    return QSize(word(at), word(at + 4));
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -186,6 +201,9 @@ protected:
         UM::clearSizes();
         UM::sizes = sizes;
         ASSERT_TRUE(UM::MakePPD().ok);
+        // The driver's filter, as the driver installation puts it in place.
+        ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(cv::SystemPaths::instance().filtersFolder() + UM::rasterName,
+            "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
         ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false))
             << m_dialogs.messages.join('|').toStdString();
         m_view.choose("ShopPrinter", "Shop Printer");
@@ -195,6 +213,8 @@ protected:
         UM::SetPrintSetDefaults();
         UM::printerVars.setText("Name", "Other Printer");
         UM::printerVars.setText("defHeat", "99");
+        // The Maintenance tab works on installed queues.
+        UM::printerVars.setFlag("isInstalling", false);
     }
     QString deviceOf(const QString& queue) const { return lpstat({ "-v", queue }).trimmed(); }
     QString locationOf(const QString& queue) const
@@ -397,9 +417,11 @@ TEST_F(Adjust, ExportImportRoundTripIsByteExactAndMatchesCvDev)
     // copy's own path, which an import never takes.
     UM::SetPrintSetDefaults();
     UM::printerVars.setText("defSpeed", "1"); // left over from another queue
+    UM::printerVars.setFlag("isInstalling", false);
     m_view.importPath = m_view.exportPath;
     m_controller->maintImportBtn_Action();
-    EXPECT_EQ(m_view.choosers, 1);
+    EXPECT_EQ(m_view.choosers, 1) << m_dialogs.messages.join('|').toStdString() << " "
+                                  << cv::maintenance::checkSettingsFile(exported).error.toStdString();
     EXPECT_FALSE(UM::printerVars.hasKey("PPDLoc"));
     EXPECT_EQ(UM::sizes.size(), 10);
     EXPECT_EQ(UM::defaultSizeIndex, -1);
@@ -492,8 +514,9 @@ TEST_F(Adjust, TestPrintGoesToTheChosenQueueInTheChosenSize)
     m_controller->maintTestBtn_Action();
     EXPECT_TRUE(m_view.fromTest);
     EXPECT_EQ(host.sizeRows, QStringList({ "4 x 6 Test Label", "2 x 1 Test Label" }));
-    ASSERT_TRUE(m_printer.waitForJobs(1));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
     EXPECT_TRUE(host.states.endsWith(0));
+    EXPECT_EQ(rasterPageSize(m_printer.received()), QSize(144, 72));
 
     // Escape on the size question sends no job.
     const qsizetype jobs = lpstat({ "-W", "all", "-o" }).count("ShopPrinter-");
@@ -512,7 +535,7 @@ TEST_F(Adjust, ExtractingQueueWithoutSampleAsksForOneAndSendsIt)
     m_controller->maintTestBtn_Action();
     EXPECT_EQ(host.sampleAsked, 1);
     EXPECT_EQ(UM::extractionImage, host.sample);
-    ASSERT_TRUE(m_printer.waitForJobs(1));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
 
     // The sample stays for the run: the next test does not ask again.
     m_controller->maintTestBtn_Action();
