@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace cv {
 
 namespace {
@@ -144,6 +146,13 @@ pdfSelect::pdfSelect(QWidget* parent)
 
     connect(browseBtn, &QPushButton::clicked, this, &pdfSelect::browseBtn_Action);
     connect(printBtn, &QPushButton::clicked, this, &pdfSelect::printBtn_Action);
+}
+
+void pdfSelect::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    decLbl->setGeometry(20, 11, std::max(0, width() - 40), 44);
+    printBtn->move(224, height() - 36);
 }
 
 void pdfSelect::setChooser(Chooser chooser)

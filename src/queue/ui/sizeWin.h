@@ -67,6 +67,10 @@ public:
 public slots:
     void browseBtn_Action();
     void printBtn_Action();
+
+protected:
+    // The label keeps its distance to the right edge and Print to the bottom.
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace cv
