@@ -96,7 +96,9 @@ void readPageSizes(const QString& text, SettingsText& out)
         stretch.truncate(close);
 
     const QString boxOpen = QStringLiteral("<</PageSize[");
-    const QString boxClose = QStringLiteral("]/ImagingBBox");
+    // The box ends at its bracket, whatever follows it ("/ImagingBBox null"
+    // in the copies this program writes, ">>setpagedevice" in others).
+    const QChar boxClose = QLatin1Char(']');
     for (const QString& line : stretch.split(CR)) {
         if (!line.contains(QLatin1String("PageSize")) || line.contains(QLatin1String("cvtExtrac")))
             continue;
