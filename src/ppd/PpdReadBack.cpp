@@ -231,6 +231,9 @@ int getprinteroptions(const QString& printerName, const QString& settingsText, b
     }
 
     const QString model = vars.hasKey(QStringLiteral("Model")) ? vars.text(QStringLiteral("Model")) : QString();
+    // A model the catalogue does not hold leaves no model chosen, never the
+    // one of the printer read before.
+    UtilityMod::model = PrinterModel();
     for (const PrinterModel& m : std::as_const(UtilityMod::printerModels)) {
         if (m.Model.compare(model, Qt::CaseInsensitive) == 0)
             UtilityMod::model = m;
