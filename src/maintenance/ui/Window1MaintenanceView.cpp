@@ -5,6 +5,7 @@
 #include "discovery/ui/printerSelWindow.h"
 #include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
+#include "maintenance/Uninstall.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
 #include "mainwindow/WindowHeights.h"
@@ -284,13 +285,7 @@ QString Window1MaintenanceView::chooseImportFile()
 void Window1MaintenanceView::revealFile(const QString& path)
 {
     // The file manager opens the folder that holds the file.
-    const QString opener = SystemPaths::instance().tool(Tool::XdgOpen);
-    if (!QFileInfo(opener).isExecutable())
-        return;
-    RunOptions options;
-    options.timeoutMs = 10000;
-    options.cLocale = false;
-    CommandRunner::run(opener, { QFileInfo(path).absolutePath() }, options);
+    maintenance::showFolder(QFileInfo(path).absolutePath());
 }
 
 void Window1MaintenanceView::showConnectionChooser()
