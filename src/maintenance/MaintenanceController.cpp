@@ -3,10 +3,16 @@
 #include "maintenance/MaintenanceView.h"
 #include "maintenance/QueueActions.h"
 #include "maintenance/QueueList.h"
+#include "maintenance/QueueRebuild.h"
+#include "maintenance/SettingsTransfer.h"
 #include "maintenance/Uninstall.h"
 #include "platform/DialogService.h"
 #include "ppd/PpdReadBack.h"
+#include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -17,6 +23,19 @@ namespace {
 const char* const kSelectPrinter = "You need to select a printer";
 const char* const kSelectFromPopup = "Please select a printer from the popup.";
 const char* const kHandlerError = "Error in test connect action";
+const char* const kNotCompatible = "This printer is not compatible with this installer";
+
+// The extension of a file name as the import reads it: the text after the
+// last ".", empty without one, for a name that is only a leading "." and one
+// word, or when that text holds a blank.
+QString importExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    const QString ext = fileName.mid(dot + 1);
+    return ext.contains(QLatin1Char(' ')) ? QString() : ext.toLower();
+}
 
 void say(const char* text, const QString& explanation = {})
 {
@@ -233,6 +252,202 @@ void MaintenanceController::maintQueueBtn_Action()
     } catch (const std::exception&) {
         say(kHandlerError);
     }
+}
+
+// ---- Reading back and rebuilding ----------------------------------------------------------
+
+bool MaintenanceController::readChosenQueue()
+{
+    // Every road starts from a fresh read-back of the chosen queue's copy, so
+    // nothing of another queue or a cancelled window is written back.
+    if (ppd::getprinteroptions(queueChosen() ? m_view.gport() : QString(), QString(), false) == 0)
+        return true;
+    m_view.setQueueButtonsEnabled(false);
+    m_view.setCalibrateEnabled(false);
+    m_view.setResetEnabled(false);
+    return false;
+}
+
+bool MaintenanceController::rebuildBehindLoader(bool printTest)
+{
+    m_view.setLoadingShown(true);
+    const bool rebuilt = maintenance::rebuildQueue(printTest);
+    m_view.setLoadingShown(false);
+    return rebuilt;
+}
+
+// ---- Debug mode, pause and pacing ------------------------------------------------------------
+
+void MaintenanceController::debugChk_Open()
+{
+    m_view.setDebugChecked(maintenance::debugMarkerExists());
+}
+
+void MaintenanceController::debugChk_Action(bool checked)
+{
+    maintenance::setDebugMode(checked);
+    m_view.setDebugChecked(maintenance::debugMarkerExists());
+}
+
+void MaintenanceController::pauseSaveBtn_Action()
+{
+    if (!queueChosen())
+        return;
+    const QString pause = m_view.pauseText().trimmed();
+    const QString problem = maintenance::pacingProblem(pause, QStringLiteral("The pause between labels"));
+    if (!problem.isEmpty()) {
+        DialogService::instance().message(problem);
+        return;
+    }
+    if (!readChosenQueue())
+        return;
+    UtilityMod::printerVars.setText(QStringLiteral("slowPage"), pause);
+    rebuildBehindLoader(true);
+}
+
+void MaintenanceController::delChunkSaveBtn_Action()
+{
+    if (!queueChosen())
+        return;
+    const QString delay = m_view.delayText().trimmed();
+    const QString chunk = m_view.chunkText().trimmed();
+    for (const auto& [value, what] :
+        { std::pair { delay, QStringLiteral("The delay") }, std::pair { chunk, QStringLiteral("The chunk size") } }) {
+        const QString problem = maintenance::pacingProblem(value, what);
+        if (!problem.isEmpty()) {
+            DialogService::instance().message(problem);
+            return;
+        }
+    }
+    if (!readChosenQueue())
+        return;
+    for (const auto& [value, key] :
+        { std::pair { delay, QStringLiteral("slowdown") }, std::pair { chunk, QStringLiteral("bufsize") } }) {
+        // Nothing or 0 removes the value (a number with leading zeros is 0 too).
+        if (value.isEmpty() || value.toInt() == 0)
+            UtilityMod::printerVars.remove(key);
+        else
+            UtilityMod::printerVars.setText(key, QString::number(value.toInt()));
+    }
+    rebuildBehindLoader(true);
+}
+
+// ---- Adjusting a queue -------------------------------------------------------------------------
+
+bool MaintenanceController::adjust(bool checkChosen, bool (MaintenanceView::*runWindow)())
+{
+    if (checkChosen && !queueChosen()) {
+        say(kSelectFromPopup);
+        return false;
+    }
+    if (!readChosenQueue())
+        return false;
+    if (!(m_view.*runWindow)())
+        return false; // cancelled: nothing is written, made or installed
+    rebuildBehindLoader(false);
+    return true;
+}
+
+void MaintenanceController::maintAdjDefBtn_Action()
+{
+    if (adjust(true, &MaintenanceView::runAdvancedSettings))
+        m_view.restoreTabHeight();
+}
+
+void MaintenanceController::maintAdjExtracBtn_Action()
+{
+    adjust(false, &MaintenanceView::runExtractionWindow);
+}
+
+void MaintenanceController::maintAdjPageBtn_Action()
+{
+    adjust(true, &MaintenanceView::runSizeEditor);
+}
+
+// ---- Export and import -------------------------------------------------------------------------
+
+void MaintenanceController::maintExportBtn_Action()
+{
+    try {
+        if (!queueChosen()) {
+            say(kSelectPrinter);
+            return;
+        }
+        if (!QFileInfo::exists(ppd::ppdCopyPath(m_view.gport()))) {
+            say(kNotCompatible);
+            return;
+        }
+        if (ppd::getprinteroptions(m_view.gport(), QString(), false) != 0) {
+            say("Error retrieving settings");
+            return;
+        }
+        QString error;
+        const QString text = maintenance::exportText(&error);
+        if (!error.isEmpty()) {
+            say(kHandlerError, error);
+            return;
+        }
+        const QString name = UtilityMod::printerVars.hasKey(QStringLiteral("Name"))
+            ? UtilityMod::printerVars.text(QStringLiteral("Name"))
+            : QString();
+        const QString path = m_view.chooseExportFile(name + QStringLiteral(".PPrf"));
+        if (path.isEmpty())
+            return;
+        error = maintenance::writeSettingsFile(path, text);
+        if (!error.isEmpty()) {
+            say(kHandlerError, error);
+            return;
+        }
+        m_view.revealFile(path);
+        say("Export Successful");
+    } catch (const std::exception&) {
+        say(kHandlerError);
+    }
+}
+
+void MaintenanceController::maintImportBtn_Action()
+{
+    try {
+        const QString path = m_view.chooseImportFile();
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return;
+        if (importExtension(QFileInfo(path).fileName()) != QLatin1String("pprf"))
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(kHandlerError, file.errorString());
+            return;
+        }
+        // One byte more than the limit is enough to refuse a larger file.
+        const QByteArray bytes = file.read(maintenance::kMaxImportBytes + 1);
+        if (bytes.trimmed().isEmpty())
+            return;
+        const QString problem = maintenance::importSettings(bytes);
+        if (!problem.isEmpty()) {
+            DialogService::instance().message(QStringLiteral("These printer settings cannot be imported."), problem);
+            return;
+        }
+        m_view.showConnectionChooser();
+    } catch (const std::exception&) {
+        say(kHandlerError);
+    }
+}
+
+// ---- Test print ----------------------------------------------------------------------------------
+
+void MaintenanceController::maintTestBtn_Action()
+{
+    if (!queueChosen()) {
+        say(kSelectFromPopup);
+        return;
+    }
+    if (!readChosenQueue())
+        return;
+    // The label goes to the chosen row's queue, never to a name worked out
+    // again from the settings (which may be empty or another queue's).
+    m_view.setFromTest(true);
+    UtilityMod::PrintTestLabel(m_view.gport());
+    m_view.runEventsFor(1000);
 }
 
 } // namespace cv

@@ -34,11 +34,33 @@ public:
 
     void maintQueueBtn_Action();
 
+    // The Option group: debug mode, the pause and the delay and chunk size.
+    void debugChk_Open();
+    void debugChk_Action(bool checked);
+    void pauseSaveBtn_Action();
+    void delChunkSaveBtn_Action();
+
+    // Adjusting the chosen queue in a window, then rebuilding it.
+    void maintAdjDefBtn_Action();
+    void maintAdjExtracBtn_Action();
+    void maintAdjPageBtn_Action();
+
+    void maintExportBtn_Action();
+    void maintImportBtn_Action();
+    void maintTestBtn_Action();
+
 private:
     // A queue row is selected (not the no-printers row).
     bool queueChosen() const;
     void sendPrinterCommand(const QByteArray& bytes, const QString& nothingToSend);
     bool printerChosenForCommand();
+    // Reads the chosen queue back; false (with the read-back's message) when
+    // its copy is missing or empty.
+    bool readChosenQueue();
+    // Rebuilds the chosen queue from the record behind the loading sheet.
+    bool rebuildBehindLoader(bool printTest);
+    // The common road of the adjust buttons around `runWindow`.
+    bool adjust(bool checkChosen, bool (MaintenanceView::*runWindow)());
 
     MaintenanceView& m_view;
 };

@@ -56,6 +56,37 @@ public:
     virtual void finishMessagePage() = 0;
     virtual void quitApplication() = 0;
 
+    // ---- The Option group -------------------------------------------------
+    virtual QString pauseText() const = 0;
+    virtual QString delayText() const = 0;
+    virtual QString chunkText() const = 0;
+    // Sets the debug box without running its change handling.
+    virtual void setDebugChecked(bool checked) = 0;
+
+    // ---- The adjust windows ------------------------------------------------
+    // Each shows its window modally over the settings read back into the
+    // record and returns true when the window was saved (Window1.retval 0).
+    virtual bool runAdvancedSettings() = 0;
+    virtual bool runExtractionWindow() = 0;
+    virtual bool runSizeEditor() = 0;
+    // Brings the window back to the tab's normal height (animated).
+    virtual void restoreTabHeight() = 0;
+
+    // ---- Export and import -------------------------------------------------
+    // The save dialog (Documents, the suggested name); empty when cancelled.
+    virtual QString chooseExportFile(const QString& suggestedName) = 0;
+    // The open dialog for a settings file; empty when cancelled.
+    virtual QString chooseImportFile() = 0;
+    virtual void revealFile(const QString& path) = 0;
+    // The connection chooser, which leads into installing a new queue.
+    virtual void showConnectionChooser() = 0;
+
+    // ---- Test print ----------------------------------------------------------
+    // Window1.fromTest: the test-print page returns to this tab.
+    virtual void setFromTest(bool fromTest) = 0;
+    // Lets the event loop run for `ms` milliseconds.
+    virtual void runEventsFor(int ms) = 0;
+
     // ---- The queue viewer ----------------------------------------------------
     // Reaches the viewer (opening it when it is not open) and shows `state`
     // of the queue `cport` titled with `displayName`.

@@ -67,7 +67,7 @@ QStringList uninstallDriver()
     return failed;
 }
 
-void revealUtilityFolder()
+void showFolder(const QString& folder)
 {
     const QString opener = SystemPaths::instance().tool(Tool::XdgOpen);
     if (!QFileInfo(opener).isExecutable())
@@ -75,7 +75,12 @@ void revealUtilityFolder()
     RunOptions options;
     options.timeoutMs = 10000;
     options.cLocale = false;
-    CommandRunner::run(opener, { QCoreApplication::applicationDirPath() }, options);
+    CommandRunner::run(opener, { folder }, options);
+}
+
+void revealUtilityFolder()
+{
+    showFolder(QCoreApplication::applicationDirPath());
 }
 
 } // namespace cv::maintenance

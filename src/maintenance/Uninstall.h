@@ -17,8 +17,10 @@ QStringList uninstallItems();
 // not one of uninstallItems(). Returns the items that could not be removed.
 QStringList uninstallDriver();
 
-// Opens the folder that holds the running utility in the file manager, when
-// the platform's opener is installed.
+// Opens a folder in the file manager, when the platform's opener is installed.
+void showFolder(const QString& folder);
+
+// Opens the folder that holds the running utility in the file manager.
 void revealUtilityFolder();
 
 } // namespace cv::maintenance

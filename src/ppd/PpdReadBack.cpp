@@ -96,7 +96,9 @@ void readPageSizes(const QString& text, SettingsText& out)
         stretch.truncate(close);
 
     const QString boxOpen = QStringLiteral("<</PageSize[");
-    const QString boxClose = QStringLiteral("]/ImagingBBox");
+    // The box ends at its bracket, whatever follows it ("/ImagingBBox null"
+    // in the copies this program writes, ">>setpagedevice" in others).
+    const QChar boxClose = QLatin1Char(']');
     for (const QString& line : stretch.split(CR)) {
         if (!line.contains(QLatin1String("PageSize")) || line.contains(QLatin1String("cvtExtrac")))
             continue;
@@ -229,6 +231,9 @@ int getprinteroptions(const QString& printerName, const QString& settingsText, b
     }
 
     const QString model = vars.hasKey(QStringLiteral("Model")) ? vars.text(QStringLiteral("Model")) : QString();
+    // A model the catalogue does not hold leaves no model chosen, never the
+    // one of the printer read before.
+    UtilityMod::model = PrinterModel();
     for (const PrinterModel& m : std::as_const(UtilityMod::printerModels)) {
         if (m.Model.compare(model, Qt::CaseInsensitive) == 0)
             UtilityMod::model = m;

@@ -345,8 +345,15 @@ void PrintTestLabel(const QString& queue)
         QStringList rows;
         for (const LabelSize& s : sizes)
             rows.append(s.Name() + QStringLiteral(" Test Label"));
-        if (host)
-            row = host->askTestLabelSize(rows).value_or(0);
+        if (host) {
+            // Escape or the close box answers nothing: nothing is printed.
+            const std::optional<int> answer = host->askTestLabelSize(rows);
+            if (!answer) {
+                finish();
+                return;
+            }
+            row = *answer;
+        }
     }
     const bool extractionTest = (extrac && row == 0) || flagOf(QStringLiteral("amazSpecial"));
 

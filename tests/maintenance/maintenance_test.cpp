@@ -230,10 +230,11 @@ TEST_F(Maintenance, DeleteRemovesTheQueueAndARefusalLeavesIt)
 
 TEST_F(Maintenance, UninstallRemovesOnlyTheListedItemsAndNeverFollowsALink)
 {
-    const auto& paths = cv::SystemPaths::instance();
     QTemporaryDir backends;
     cv::test::ScopedEnv backendDir("CORVANTIS_CUPS_BACKEND_DIR", QFile::encodeName(backends.path()));
     cv::SystemPaths::reload();
+    // Taken after the reload, which replaces the instance.
+    const auto& paths = cv::SystemPaths::instance();
 
     m_root.writeFile("/Library/Printers/Corvantis/Filters/rastertocorvantis", "x");
     m_root.writeFile("/Library/Application Support/Corvantis/Debug/On", "");

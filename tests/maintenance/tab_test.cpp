@@ -8,8 +8,11 @@
 #include "mainwindow/ui/Window1.h"
 #include "platform/ui/WindowAnimator.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using cv::Tool;
 
@@ -247,4 +250,45 @@ TEST_F(MaintenanceTab, UninstallShowsItsPageAndItsOutcome)
     EXPECT_TRUE(lpstat({ "-e" }).contains("Shop")) << "the queues stay";
     shoot(m_window.get(), "uninstall-page.png");
     cv::SystemPaths::reload();
+}
+
+// The adjust buttons open their windows over the chosen queue's settings;
+// closing them with Cancel changes neither the copy nor the window's height.
+TEST_F(MaintenanceTab, AdjustButtonsOpenTheirWindowsAndCancelKeepsTheCopy)
+{
+    install("Shop", "Shop Label Printer", "Z");
+    enterTab();
+    ASSERT_EQ(m_window->gport, "Shop");
+    const QString copy = cv::SystemPaths::instance().ppdFolder() + "Shop.PPD";
+    QFile in(copy);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+
+    // Grabs the modal window when it is up, then presses Escape on it.
+    auto whenUp = [this](const char* file) {
+        auto* timer = new QTimer(m_window.get());
+        QObject::connect(timer, &QTimer::timeout, m_window.get(), [this, timer, file] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_window.get())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            shoot(modal, file);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        timer->start(20);
+    };
+    whenUp("adjust-default-settings.png");
+    m_window->maintAdjDefBtn->click();
+    whenUp("adjust-label-sizes.png");
+    m_window->maintAdjPageBtn->click();
+    whenUp("adjust-extraction-settings.png");
+    m_window->maintAdjExtracBtn->click();
+
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+    EXPECT_EQ(m_window->retval, 1);
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('|').toStdString();
 }

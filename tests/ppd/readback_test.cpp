@@ -148,9 +148,9 @@ TEST_F(ReadBack, SettingsFileImport)
     EXPECT_EQ(UtilityMod::sizes.at(1).InternalName(), QStringLiteral("w72h36"));
     EXPECT_EQ(UtilityMod::defaultSizeIndex, -1);
 
-    // A model the catalogue lacks keeps the model chosen before.
+    // A model the catalogue lacks leaves no model chosen, not the one before.
     ASSERT_EQ(getprinteroptions(QString(), QStringLiteral("*QuasiSet0: \"Model=Unknown;\"\r\r\r"), true), 0);
-    EXPECT_EQ(UtilityMod::model.Notes, QStringLiteral("last"));
+    EXPECT_TRUE(UtilityMod::model.isNull());
     EXPECT_TRUE(UtilityMod::sizes.isEmpty());
 }
 

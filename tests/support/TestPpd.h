@@ -14,7 +14,7 @@ inline const QByteArray kTestPpd
       "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
       "*cupsSNMPSupplies: False\n"
       "*OpenUI *PageSize: PickOne\n*DefaultPageSize: w288h432\n"
-      "*PageSize w288h432/4x6: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+      "*PageSize w288h432/4x6: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageSize\n"
       "*OpenUI *PageRegion: PickOne\n*DefaultPageRegion: w288h432\n"
       "*PageRegion w288h432/4x6: \"<</PageSize[288 432]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
       "*DefaultImageableArea: w288h432\n*ImageableArea w288h432/4x6: \"0 0 288 432\"\n"

@@ -1,11 +1,25 @@
 #include "maintenance/ui/Window1MaintenanceView.h"
 
+#include "advanced/ui/advancedSettings.h"
 #include "app/ui/loadingWin.h"
+#include "discovery/ui/printerSelWindow.h"
+#include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
+#include "maintenance/Uninstall.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
+#include "mainwindow/WindowHeights.h"
+#include "platform/Command.h"
+#include "platform/SystemPaths.h"
+#include "sizes/ui/editSizesWin.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace cv {
 
@@ -184,6 +198,113 @@ void Window1MaintenanceView::showQueueViewer(
     returneddata* viewer = returneddata::instance();
     viewer->fill(cport, displayName, state);
     viewer->raise();
+}
+
+// ---- The Option group ------------------------------------------------------------------
+
+QString Window1MaintenanceView::pauseText() const
+{
+    return m_window.pauseTxt->text();
+}
+QString Window1MaintenanceView::delayText() const
+{
+    return m_window.delayTxt->text();
+}
+QString Window1MaintenanceView::chunkText() const
+{
+    return m_window.chunkTxt->text();
+}
+
+void Window1MaintenanceView::setDebugChecked(bool checked)
+{
+    const QSignalBlocker quiet(m_window.debugChk);
+    m_window.debugChk->setChecked(checked);
+}
+
+// ---- The adjust windows ----------------------------------------------------------------
+
+bool Window1MaintenanceView::runAdvancedSettings()
+{
+    return advancedSettings::run(&m_window);
+}
+
+bool Window1MaintenanceView::runExtractionWindow()
+{
+    return showExtractionForMaintenance(&m_window) == 0;
+}
+
+bool Window1MaintenanceView::runSizeEditor()
+{
+    return editSizesWin::run(&m_window);
+}
+
+void Window1MaintenanceView::restoreTabHeight()
+{
+    m_window.animateHeight(WindowHeights::kMaintenance);
+}
+
+// ---- Export and import -------------------------------------------------------------------
+
+namespace {
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString runFileDialog(Window1& window, QFileDialog& dialog)
+{
+    dialog.setDirectory(documentsFolder());
+    dialog.setNameFilter(QStringLiteral("Printer Prefs (*.pprf *.PPrf *.PPRF)"));
+    if (window.execSheet(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString Window1MaintenanceView::chooseExportFile(const QString& suggestedName)
+{
+    QFileDialog dialog(&m_window, QStringLiteral("Choose a location to save the printer settings"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("PPrf"));
+    dialog.selectFile(suggestedName);
+    return runFileDialog(m_window, dialog);
+}
+
+QString Window1MaintenanceView::chooseImportFile()
+{
+    QFileDialog dialog(&m_window, QStringLiteral("Select your printer settings file"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile(QStringLiteral("Printer.PPrf"));
+    return runFileDialog(m_window, dialog);
+}
+
+void Window1MaintenanceView::revealFile(const QString& path)
+{
+    // The file manager opens the folder that holds the file.
+    maintenance::showFolder(QFileInfo(path).absolutePath());
+}
+
+void Window1MaintenanceView::showConnectionChooser()
+{
+    printerSelWindow::instance().ShowModalWithin(&m_window);
+}
+
+// ---- Test print --------------------------------------------------------------------------------
+
+void Window1MaintenanceView::setFromTest(bool fromTest)
+{
+    m_window.fromTest = fromTest;
+}
+
+void Window1MaintenanceView::runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace cv

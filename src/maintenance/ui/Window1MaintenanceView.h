@@ -43,6 +43,24 @@ public:
     void finishMessagePage() override;
     void quitApplication() override;
 
+    QString pauseText() const override;
+    QString delayText() const override;
+    QString chunkText() const override;
+    void setDebugChecked(bool checked) override;
+
+    bool runAdvancedSettings() override;
+    bool runExtractionWindow() override;
+    bool runSizeEditor() override;
+    void restoreTabHeight() override;
+
+    QString chooseExportFile(const QString& suggestedName) override;
+    QString chooseImportFile() override;
+    void revealFile(const QString& path) override;
+    void showConnectionChooser() override;
+
+    void setFromTest(bool fromTest) override;
+    void runEventsFor(int ms) override;
+
     void showQueueViewer(
         const QString& cport, const QString& displayName, const maintenance::ViewerState& state) override;
 

@@ -139,21 +139,21 @@ void Window1::measPop_Open()
 
 void Window1::fillprintmenu(QComboBox*) { maintenance().fillprintmenu(); }
 void Window1::unCompBtn_Action() { maintenance().unCompBtn_Action(); }
-void Window1::pauseSaveBtn_Action() {}
-void Window1::delChunkSaveBtn_Action() {}
-void Window1::debugChk_Action() {}
-void Window1::debugChk_Open() {}
+void Window1::pauseSaveBtn_Action() { maintenance().pauseSaveBtn_Action(); }
+void Window1::delChunkSaveBtn_Action() { maintenance().delChunkSaveBtn_Action(); }
+void Window1::debugChk_Action() { maintenance().debugChk_Action(debugChk->isChecked()); }
+void Window1::debugChk_Open() { maintenance().debugChk_Open(); }
 void Window1::sendBtn_Action() { maintenance().sendBtn_Action(); }
-void Window1::maintTestBtn_Action() {}
+void Window1::maintTestBtn_Action() { maintenance().maintTestBtn_Action(); }
 void Window1::maintQueueBtn_Action() { maintenance().maintQueueBtn_Action(); }
 void Window1::maintIntNameBtn_Action() { maintenance().maintIntNameBtn_Action(); }
 void Window1::maintDelBtn_Action() { maintenance().maintDelBtn_Action(); }
 void Window1::uninstBtn_Action() { maintenance().uninstBtn_Action(); }
-void Window1::maintAdjDefBtn_Action() {}
-void Window1::maintAdjExtracBtn_Action() {}
-void Window1::maintExportBtn_Action() {}
-void Window1::maintImportBtn_Action() {}
-void Window1::maintAdjPageBtn_Action() {}
+void Window1::maintAdjDefBtn_Action() { maintenance().maintAdjDefBtn_Action(); }
+void Window1::maintAdjExtracBtn_Action() { maintenance().maintAdjExtracBtn_Action(); }
+void Window1::maintExportBtn_Action() { maintenance().maintExportBtn_Action(); }
+void Window1::maintImportBtn_Action() { maintenance().maintImportBtn_Action(); }
+void Window1::maintAdjPageBtn_Action() { maintenance().maintAdjPageBtn_Action(); }
 void Window1::maintCalibrateBtn_Action() { maintenance().maintCalibrateBtn_Action(); }
 void Window1::maintResetPrinterBtn_Action() { maintenance().maintResetPrinterBtn_Action(); }
 void Window1::refrBtn_Action() { maintenance().refrBtn_Action(); }

@@ -28,7 +28,8 @@ void Window1::InstallStatus(int state)
         printInstallSpin->setVisible(false);
         PagePanel3->setValue(kStatusWizardPage);
         const PrinterModel& model = UtilityMod::model;
-        if (model.TryLanguages.isEmpty() && model.Notes.isEmpty()) {
+        // Outside the wizard's own install step the question is always asked.
+        if (fromTest || (model.TryLanguages.isEmpty() && model.Notes.isEmpty())) {
             checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
             didPrintBtn->setVisible(true);
             didNotPrintBtn->setVisible(true);
@@ -68,9 +69,8 @@ std::optional<int> Window1::askTestLabelSize(const QStringList& rows)
 
 void Window1::chooseSamplePage()
 {
-    const QString file = pdfSelect::choose(this);
-    if (!file.isEmpty())
-        UtilityMod::extractionImage = file;
+    pdfSelect chooser(this);
+    execSheet(&chooser);
 }
 
 bool Window1::optionKeyHeld()

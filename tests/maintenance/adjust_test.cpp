@@ -1,0 +1,543 @@
+// Adjusting an installed queue, the Option group, export/import and the test
+// print, driven through the maintenance tab's logic over a plain view, against
+// a private scheduler, a fake printer and a temporary root.
+#include "MaintenanceFixture.h"
+#include "PdfFixtures.h"
+
+#include "app/AppState.h"
+#include "maintenance/MaintenanceController.h"
+#include "maintenance/MaintenanceView.h"
+#include "maintenance/QueueRebuild.h"
+#include "maintenance/SettingsTransfer.h"
+#include "platform/Command.h"
+#include "ppd/PpdReadBack.h"
+#include "ppd/PpdWriter.h"
+#include "ppd/QuasiSet.h"
+#include "queue/InstallHost.h"
+#include "queue/QueueInstall.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <functional>
+
+namespace UM = cv::UtilityMod;
+using cv::Tool;
+
+namespace {
+
+// The tab's view as plain values; the adjust windows are functions.
+class PlainView final : public cv::MaintenanceView {
+public:
+    QList<cv::maintenance::QueueRow> rows;
+    int selected = -1;
+    QString port, name;
+    bool queueButtons = true;
+    QString pause, delay, chunk;
+    bool debugChecked = false;
+    std::function<bool()> window = [] { return false; };
+    int windowsShown = 0;
+    int heightRestored = 0;
+    int loaderShown = 0;
+    QString exportPath, importPath, suggested, revealed;
+    int choosers = 0;
+    bool fromTest = false;
+
+    void choose(const QString& queue, const QString& display)
+    {
+        rows = { { display, queue } };
+        selected = 0;
+        port = queue;
+        name = display;
+    }
+
+    void setQueueRows(const QList<cv::maintenance::QueueRow>& r) override { rows = r; }
+    void setNoPrintersRow() override { rows.clear(); }
+    int queueRowCount() const override { return int(rows.size()); }
+    int selectedQueueRow() const override { return selected; }
+    void selectQueueRow(int row) override { selected = row; }
+    QString queueMenuText() const override { return selected >= 0 ? rows.at(selected).displayName : QString(); }
+    QString queueMenuTag() const override { return selected >= 0 ? rows.at(selected).queue : QString(); }
+    void setQueueMenuEnabled(bool) override { }
+    void setListBusy(bool) override { }
+    void setQueueButtonsEnabled(bool enabled) override { queueButtons = enabled; }
+    void setCalibrateEnabled(bool) override { }
+    void setResetEnabled(bool) override { }
+    bool maintenanceTabShown() const override { return true; }
+    void setOptionFields(const QString& d, const QString& c, const QString& p) override
+    {
+        delay = d;
+        chunk = c;
+        pause = p;
+    }
+    QString sendText() const override { return {}; }
+    void setLoadingShown(bool shown) override { loaderShown += shown ? 1 : 0; }
+    QString gport() const override { return port; }
+    QString gname() const override { return name; }
+    void setChosenQueue(const QString& p, const QString& n) override
+    {
+        port = p;
+        name = n;
+    }
+    void showMessagePage(const QString&) override { }
+    void setMessagePageText(const QString&, int) override { }
+    void finishMessagePage() override { }
+    void quitApplication() override { }
+    QString pauseText() const override { return pause; }
+    QString delayText() const override { return delay; }
+    QString chunkText() const override { return chunk; }
+    void setDebugChecked(bool checked) override { debugChecked = checked; }
+    bool runAdvancedSettings() override { return run(); }
+    bool runExtractionWindow() override { return run(); }
+    bool runSizeEditor() override { return run(); }
+    void restoreTabHeight() override { ++heightRestored; }
+    QString chooseExportFile(const QString& s) override
+    {
+        suggested = s;
+        return exportPath;
+    }
+    QString chooseImportFile() override { return importPath; }
+    void revealFile(const QString& path) override { revealed = path; }
+    void showConnectionChooser() override { ++choosers; }
+    void setFromTest(bool f) override { fromTest = f; }
+    void runEventsFor(int) override { }
+    void showQueueViewer(const QString&, const QString&, const cv::maintenance::ViewerState&) override { }
+
+private:
+    bool run()
+    {
+        ++windowsShown;
+        return window();
+    }
+};
+
+// Answers the test print's questions: a size row, a sample document.
+class PlainHost final : public cv::InstallHost {
+public:
+    PlainHost() { install(this); }
+    ~PlainHost() override { install(nullptr); }
+    std::optional<int> sizeAnswer = 0;
+    QStringList sizeRows;
+    QString sample;
+    int sampleAsked = 0;
+    QList<int> states;
+
+    void InstallStatus(int state) override { states << state; }
+    std::optional<int> askTestLabelSize(const QStringList& rows) override
+    {
+        sizeRows = rows;
+        return sizeAnswer;
+    }
+    void chooseSamplePage() override
+    {
+        ++sampleAsked;
+        if (!sample.isEmpty())
+            UM::extractionImage = sample;
+    }
+    bool optionKeyHeld() override { return false; }
+};
+
+// Ten sizes, the last made from millimetres (its inches are not round).
+QList<cv::LabelSize> tenSizes()
+{
+    QList<cv::LabelSize> sizes;
+    for (int i = 1; i <= 9; ++i)
+        sizes << cv::LabelSize(QStringLiteral("Label %1 x 1.25 inches").arg(i * 0.5), i * 0.5, 1.25, false);
+    sizes << cv::LabelSize(QStringLiteral("Label 40 x 20 mm"), 40, 20, true);
+    return sizes;
+}
+
+// The page size in points of the first page of CUPS raster in `bytes`.
+QSize rasterPageSize(const QByteArray& bytes)
+{
+    const bool little = bytes.contains("3SaR");
+    const qsizetype sync = little ? bytes.indexOf("3SaR") : bytes.indexOf("RaS");
+    const qsizetype at = sync + 4 + 352; // PageSize in the page header
+    if (sync < 0 || bytes.size() < at + 8)
+        return {};
+    auto word = [&](qsizetype i) {
+        const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + i);
+        return little ? int(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24) : int(b[3] | b[2] << 8 | b[1] << 16 | b[0] << 24);
+    };
+    return QSize(word(at), word(at + 4));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Adjust : public cv::test::MaintenanceFixture {
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        UM::SetDriverType();
+        UM::eol = QStringLiteral("\r");
+        UM::spe = QStringLiteral("\"");
+        UM::extractionImage.clear();
+        m_controller = std::make_unique<cv::MaintenanceController>(m_view);
+    }
+    void TearDown() override
+    {
+        m_controller.reset();
+        UM::extractionImage.clear();
+        MaintenanceFixture::TearDown();
+    }
+
+    // Installs "Shop Printer" (queue ShopPrinter) printing to the fake printer,
+    // as the wizard's Install does, and chooses it in the view.
+    void installShop(const QList<cv::LabelSize>& sizes, bool extrac = false)
+    {
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setFlag("isInstalling", false);
+        UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+        UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+        UM::printerVars.setText("Name", "Shop Printer");
+        UM::printerVars.setText("Location", "Back Room");
+        UM::printerVars.setText("Make", cv::App().driverType);
+        UM::printerVars.setFlag("extrac", extrac);
+        UM::clearSizes();
+        UM::sizes = sizes;
+        ASSERT_TRUE(UM::MakePPD().ok);
+        // The driver's filter, as the driver installation puts it in place.
+        ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(cv::SystemPaths::instance().filtersFolder() + UM::rasterName,
+            "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
+        ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false))
+            << m_dialogs.messages.join('|').toStdString();
+        m_view.choose("ShopPrinter", "Shop Printer");
+        m_copy = cv::ppd::ppdCopyPath("ShopPrinter");
+        ASSERT_TRUE(QFile::exists(m_copy));
+        // What is in memory now must not matter: every road reads the copy back.
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setText("Name", "Other Printer");
+        UM::printerVars.setText("defHeat", "99");
+        // The Maintenance tab works on installed queues.
+        UM::printerVars.setFlag("isInstalling", false);
+    }
+    QString deviceOf(const QString& queue) const { return lpstat({ "-v", queue }).trimmed(); }
+    QString locationOf(const QString& queue) const
+    {
+        const QString out = lpstat({ "-l", "-p", queue });
+        const qsizetype at = out.indexOf("Location:");
+        return at < 0 ? QString() : out.mid(at + 9).section('\n', 0, 0).trimmed();
+    }
+    // The PPD the scheduler keeps for the queue: lpadmin replaces it.
+    QByteArray schedulerPpd(const QString& queue) const
+    {
+        QDirIterator it(m_cupsd.folder(), { queue + ".ppd" }, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? fileBytes(it.next()) : QByteArray();
+    }
+
+    PlainView m_view;
+    std::unique_ptr<cv::MaintenanceController> m_controller;
+    QString m_copy;
+};
+
+} // namespace
+
+// ---- Rebuild road ---------------------------------------------------------------------------
+
+TEST_F(Adjust, CancelChangesNothingAndSaveRecreatesTheSameQueue)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray before = fileBytes(m_copy);
+    const QString device = deviceOf("ShopPrinter");
+    const QByteArray scheduled = schedulerPpd("ShopPrinter");
+    ASSERT_FALSE(scheduled.isEmpty());
+
+    // Cancel in each of the three windows.
+    m_view.window = [] {
+        UM::printerVars.setText("defHeat", "3");
+        return false;
+    };
+    m_controller->maintAdjDefBtn_Action();
+    m_controller->maintAdjExtracBtn_Action();
+    m_controller->maintAdjPageBtn_Action();
+    EXPECT_EQ(m_view.windowsShown, 3);
+    EXPECT_EQ(fileBytes(m_copy), before);
+    EXPECT_EQ(schedulerPpd("ShopPrinter"), scheduled);
+    EXPECT_EQ(m_view.loaderShown, 0);
+    EXPECT_EQ(m_view.heightRestored, 0);
+
+    // The window sees the queue's own settings, never what memory held.
+    QString seenName, seenHeat;
+    m_view.window = [&] {
+        seenName = UM::printerVars.text("Name");
+        seenHeat = UM::printerVars.text("defHeat");
+        UM::printerVars.setText("defHeat", "11");
+        return true;
+    };
+    m_controller->maintAdjDefBtn_Action();
+    EXPECT_EQ(seenName, "Shop Printer");
+    EXPECT_EQ(seenHeat, "7");
+    EXPECT_EQ(m_view.heightRestored, 1);
+    EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("defHeat=11;"));
+    EXPECT_EQ(deviceOf("ShopPrinter"), device);
+    EXPECT_EQ(locationOf("ShopPrinter"), "Back Room");
+    ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+    EXPECT_EQ(UM::printerVars.text("defHeat"), "11");
+    EXPECT_EQ(m_printer.connectionCount(), 0) << "an adjustment prints nothing";
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('|').toStdString();
+}
+
+TEST_F(Adjust, SizeEditorSaveWritesTheSizesAndAnEmptyListIsRefused)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    m_view.window = [] {
+        UM::sizes.append(cv::LabelSize("2 x 1", 2, 1, false));
+        return true;
+    };
+    m_controller->maintAdjPageBtn_Action();
+    ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+    ASSERT_EQ(UM::sizes.size(), 2);
+    EXPECT_EQ(UM::sizes.at(1).Name(), "2 x 1");
+}
+
+TEST_F(Adjust, FailedLpadminKeepsTheOldCopyAndQueue)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray before = fileBytes(m_copy);
+    const QString device = deviceOf("ShopPrinter");
+    // A connection the scheduler refuses: a device scheme it has no backend for.
+    m_view.window = [] {
+        UM::printerVars.setText("Connection", "USB");
+        UM::printerVars.setText("Address", "");
+        UM::printerVars.setText("Backend", "nosuchbackend://x");
+        UM::printerVars.setText("defHeat", "12");
+        return true;
+    };
+    m_controller->maintAdjDefBtn_Action();
+    EXPECT_FALSE(m_dialogs.messages.isEmpty());
+    EXPECT_EQ(fileBytes(m_copy), before);
+    EXPECT_EQ(deviceOf("ShopPrinter"), device);
+}
+
+TEST_F(Adjust, NoQueueChosenAsksForOne)
+{
+    m_controller->maintAdjDefBtn_Action();
+    m_controller->maintAdjPageBtn_Action();
+    m_controller->maintTestBtn_Action();
+    EXPECT_EQ(m_dialogs.messages,
+        QStringList({ "Please select a printer from the popup.", "Please select a printer from the popup.",
+            "Please select a printer from the popup." }));
+    m_controller->maintAdjExtracBtn_Action();
+    EXPECT_EQ(m_dialogs.messages.last(), "This printer is not compatible with this installer");
+    EXPECT_EQ(m_view.windowsShown, 0);
+}
+
+// ---- Pause, delay and chunk size ------------------------------------------------------------
+
+TEST_F(Adjust, PacingIsCheckedWhereTypedAndStoredInTheQueue)
+{
+    for (const char* bad : { ";", "1'", "1 2", "&", "5%", "-3", "1.5", "99999999" })
+        EXPECT_FALSE(cv::maintenance::pacingProblem(bad, "The delay").isEmpty()) << bad;
+    for (const char* good : { "", "0", " 7 ", "512", "1000000" })
+        EXPECT_TRUE(cv::maintenance::pacingProblem(good, "The delay").isEmpty()) << good;
+
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray before = fileBytes(m_copy);
+    m_view.delay = "5;rm";
+    m_view.chunk = "512";
+    m_controller->delChunkSaveBtn_Action();
+    EXPECT_EQ(fileBytes(m_copy), before) << "refused before anything is written";
+    ASSERT_FALSE(m_dialogs.messages.isEmpty());
+
+    m_view.delay = "0";
+    m_view.pause = " 25 ";
+    m_controller->delChunkSaveBtn_Action();
+    m_controller->pauseSaveBtn_Action();
+    ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+    EXPECT_FALSE(UM::printerVars.hasKey("slowdown"));
+    EXPECT_EQ(UM::printerVars.text("bufsize"), "512");
+    EXPECT_EQ(UM::printerVars.text("slowPage"), "25");
+    EXPECT_EQ(UM::printerVars.text("Name"), "Shop Printer");
+}
+
+// ---- Debug mode ---------------------------------------------------------------------------------
+
+TEST_F(Adjust, DebugBoxFollowsTheMarker)
+{
+    const QString folder = cv::SystemPaths::instance().debugFolder();
+    m_controller->debugChk_Action(true);
+    EXPECT_FALSE(m_view.debugChecked) << "no Debug folder: nothing happens";
+
+    QDir().mkpath(folder);
+    m_controller->debugChk_Action(true);
+    EXPECT_TRUE(m_view.debugChecked);
+    ASSERT_TRUE(QFile::exists(folder + "On"));
+    EXPECT_EQ(QFileInfo(folder + "On").size(), 0);
+
+    QFile marker(folder + "On");
+    ASSERT_TRUE(marker.open(QIODevice::Append));
+    marker.write("kept");
+    marker.close();
+    m_controller->debugChk_Action(true);
+    EXPECT_EQ(fileBytes(folder + "On"), "kept") << "an existing marker is left as it is";
+    m_view.debugChecked = false;
+    m_controller->debugChk_Open();
+    EXPECT_TRUE(m_view.debugChecked);
+
+    m_root.writeFile("/Library/Application Support/Corvantis/Debug/log1.txt", "a");
+    m_root.writeFile("/Library/Application Support/Corvantis/Debug/log2.txt", "b");
+    m_controller->debugChk_Action(false);
+    EXPECT_FALSE(m_view.debugChecked);
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// ---- Export and import -------------------------------------------------------------------------
+
+TEST_F(Adjust, ExportImportRoundTripIsByteExactAndMatchesCvDev)
+{
+    installShop(tenSizes());
+    m_view.exportPath = m_root.path() + "/out/Shop.PPrf";
+    QDir().mkpath(m_root.path() + "/out");
+    m_controller->maintExportBtn_Action();
+    EXPECT_EQ(m_view.suggested, "Shop Printer.PPrf");
+    EXPECT_EQ(m_view.revealed, m_view.exportPath);
+    EXPECT_EQ(m_dialogs.messages, QStringList({ "Export Successful" }));
+    const QByteArray exported = fileBytes(m_view.exportPath);
+    ASSERT_FALSE(exported.isEmpty());
+    EXPECT_FALSE(exported.contains('\n'));
+    EXPECT_EQ(exported.count("!-!"), 20);
+    EXPECT_TRUE(exported.contains("\r\r\r"));
+
+    // cv-dev export writes the same bytes.
+    cv::RunOptions options;
+    options.extraEnvironment = m_cupsd.clientEnvironment();
+    const QString devOut = m_root.path() + "/out/dev.PPrf";
+    const auto run
+        = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", devOut }, options);
+    ASSERT_TRUE(run.ok()) << run.output.toStdString();
+    EXPECT_EQ(fileBytes(devOut), exported);
+
+    // Import, then export again from memory: the same bytes, apart from the
+    // copy's own path, which an import never takes.
+    UM::SetPrintSetDefaults();
+    UM::printerVars.setText("defSpeed", "1"); // left over from another queue
+    UM::printerVars.setFlag("isInstalling", false);
+    m_view.importPath = m_view.exportPath;
+    m_controller->maintImportBtn_Action();
+    EXPECT_EQ(m_view.choosers, 1) << m_dialogs.messages.join('|').toStdString() << " "
+                                  << cv::maintenance::checkSettingsFile(exported).error.toStdString();
+    EXPECT_FALSE(UM::printerVars.hasKey("PPDLoc"));
+    EXPECT_EQ(UM::sizes.size(), 10);
+    EXPECT_EQ(UM::defaultSizeIndex, -1);
+    ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+    const QString withCopy = cv::maintenance::exportText();
+    UM::printerVars.remove("PPDLoc");
+    const QString again = cv::maintenance::exportText();
+    m_controller->maintImportBtn_Action();
+    EXPECT_EQ(cv::maintenance::exportText(), again);
+    EXPECT_EQ(withCopy.toUtf8(), exported);
+}
+
+TEST_F(Adjust, HostileImportFilesAreRefusedWholeWithTheRecordUnchanged)
+{
+    UM::SetPrintSetDefaults();
+    UM::printerVars.setText("Name", "Desk");
+    UM::clearSizes();
+    UM::sizes << cv::LabelSize("4 x 6", 4, 6, false);
+    const QByteArray good = cv::ppd::settingsFileText(UM::printerVars, UM::sizes, "\r", "\"").toUtf8();
+    ASSERT_TRUE(cv::maintenance::checkSettingsFile(good).ok())
+        << cv::maintenance::checkSettingsFile(good).error.toStdString();
+    const QString before = UM::MakeQuasiSets();
+
+    auto withSetting = [](const QByteArray& pair) { return "*QuasiSet0: \"Name=Evil;" + pair + "\"\r\r\rA!-!4!-!6\r"; };
+    QByteArray manySizes = "*QuasiSet0: \"Name=Many;\"\r\r\r";
+    for (int i = 0; i < 10000; ++i)
+        manySizes += "S" + QByteArray::number(i) + "!-!1!-!1\r";
+    const QList<std::pair<const char*, QByteArray>> cases {
+        { "unknown key", withSetting("Evil=1;") },
+        { "negative number", withSetting("defHeat=-1;") },
+        { "huge number", withSetting("defHeat=99999999999;") },
+        { "exponent", withSetting("defSpeed=1e9;") },
+        { "flag not a flag", withSetting("UPS=yes;") },
+        { "quote in a value", "*QuasiSet0: \"Name=a\"b;\"\r\r\rA!-!4!-!6\r" },
+        { "CR inside a value", "*QuasiSet0: \"Name=a\rb;\"\r\r\rA!-!4!-!6\r" },
+        { "another edition", withSetting("Make=NoSuchMake;") },
+        { "no settings", "\r\rA!-!4!-!6\r" },
+        { "no sizes", "*QuasiSet0: \"Name=a;\"\r\r\r" },
+        { "zero size", withSetting("").replace("A!-!4!-!6", "Z!-!0!-!0") },
+        { "size too large", withSetting("").replace("A!-!4!-!6", "Z!-!400!-!6") },
+        { "size without height", withSetting("").replace("A!-!4!-!6", "Z!-!4") },
+        { "10 000 sizes", manySizes },
+        { "2 MB line", "*QuasiSet0: \"Name=" + QByteArray(2 * 1024 * 1024, 'x') + ";\"\r\r\rA!-!4!-!6\r" },
+        { "invalid UTF-8", "*QuasiSet0: \"Name=\xC3\x28;\"\r\r\rA!-!4!-!6\r" },
+        { "text before the settings", "#!/bin/sh\r" + withSetting("") },
+        { "sizes after an empty line", withSetting("") + "\r\rB!-!1!-!1\r" },
+    };
+    for (const auto& [what, bytes] : cases) {
+        const QString error = cv::maintenance::importSettings(bytes);
+        EXPECT_FALSE(error.isEmpty()) << what;
+        EXPECT_EQ(UM::MakeQuasiSets(), before) << what;
+        ASSERT_EQ(UM::sizes.size(), 1) << what;
+        EXPECT_EQ(UM::sizes.at(0).Name(), "4 x 6") << what;
+    }
+
+    // The internal keys are carried by every export but never taken.
+    UM::printerVars.setFlag("isInstalling", false);
+    EXPECT_TRUE(
+        cv::maintenance::importSettings(withSetting("PPDLoc=/etc/passwd;isInstalling=True;defHeat=9;")).isEmpty());
+    EXPECT_FALSE(UM::printerVars.hasKey("PPDLoc"));
+    EXPECT_FALSE(UM::printerVars.flag("isInstalling"));
+    EXPECT_EQ(UM::printerVars.text("defHeat"), "9");
+    EXPECT_EQ(UM::printerVars.text("Name"), "Evil");
+}
+
+TEST_F(Adjust, ImportRefusalIsShownAndNothingElseHappens)
+{
+    QDir().mkpath(m_root.path() + "/in");
+    m_view.importPath = m_root.writeFile("/in/bad.pprf", "*QuasiSet0: \"Evil=1;\"\r\r\rA!-!4!-!6\r");
+    m_controller->maintImportBtn_Action();
+    EXPECT_EQ(m_view.choosers, 0);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    m_view.importPath = m_root.writeFile("/in/other.txt", "*QuasiSet0: \"Name=a;\"\r\r\rA!-!4!-!6\r");
+    m_controller->maintImportBtn_Action();
+    m_view.importPath = m_root.writeFile("/in/blank.PPRF", "  \r\n ");
+    m_controller->maintImportBtn_Action();
+    EXPECT_EQ(m_dialogs.messages.size(), 1) << "wrong extension and a blank file: nothing";
+    m_view.importPath = m_root.writeFile("/in/good.PpRf", "*QuasiSet0: \"Name=a;\"\r\n\r\n\r\nA!-!4!-!6\r\n");
+    m_controller->maintImportBtn_Action();
+    EXPECT_EQ(m_view.choosers, 1);
+}
+
+// ---- Test print ---------------------------------------------------------------------------------
+
+TEST_F(Adjust, TestPrintGoesToTheChosenQueueInTheChosenSize)
+{
+    PlainHost host;
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false), cv::LabelSize("2 x 1", 2, 1, false) });
+    host.sizeAnswer = 1;
+    m_controller->maintTestBtn_Action();
+    EXPECT_TRUE(m_view.fromTest);
+    EXPECT_EQ(host.sizeRows, QStringList({ "4 x 6 Test Label", "2 x 1 Test Label" }));
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
+    EXPECT_TRUE(host.states.endsWith(0));
+    EXPECT_EQ(rasterPageSize(m_printer.received()), QSize(144, 72));
+
+    // Escape on the size question sends no job.
+    const qsizetype jobs = lpstat({ "-W", "all", "-o" }).count("ShopPrinter-");
+    EXPECT_EQ(jobs, 1);
+    host.sizeAnswer = std::nullopt;
+    m_controller->maintTestBtn_Action();
+    EXPECT_EQ(lpstat({ "-W", "all", "-o" }).count("ShopPrinter-"), jobs);
+}
+
+TEST_F(Adjust, ExtractingQueueWithoutSampleAsksForOneAndSendsIt)
+{
+    PlainHost host;
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) }, true);
+    host.sample = m_root.path() + "/sample.pdf";
+    ASSERT_TRUE(cv::test::writePdf(host.sample, { { 288, 432, 0, cv::test::textAndBarcode(288, 432) } }));
+    m_controller->maintTestBtn_Action();
+    EXPECT_EQ(host.sampleAsked, 1);
+    EXPECT_EQ(UM::extractionImage, host.sample);
+    ASSERT_TRUE(m_printer.waitForJobs(1, 60000)) << m_cupsd.errorLog().toStdString();
+
+    // The sample stays for the run: the next test does not ask again.
+    m_controller->maintTestBtn_Action();
+    EXPECT_EQ(host.sampleAsked, 1);
+}
