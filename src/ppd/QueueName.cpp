@@ -29,6 +29,7 @@ bool droppedFromQueueName(QChar c)
     case ',':
     case '|':
     case '!':
+    case '@': // lpr and lpoptions read what follows it as a server
         return true;
     default:
         return false;

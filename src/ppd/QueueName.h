@@ -6,7 +6,8 @@ namespace cv {
 
 // The CUPS queue name of a printer: its display name, trimmed, with every
 // blank and each of - & . ( ) ' ? * [ ] / \ = + < > : ; , | ! removed (22
-// characters). Everything else stays ("@", "_", digits, letters of either case).
+// characters), and "@", which lpr and lpoptions would read as the start of a
+// server name. Everything else stays ("_", digits, letters of either case).
 // Queue installation, the maintenance list and the PPD copies all name a queue
 // through this one function.
 QString queueNameFor(const QString& displayName);

@@ -52,7 +52,7 @@ TEST(QueueName, Rule)
         { "  Shipping Desk - 2  ", "ShippingDesk2" },
         { "Bob's $(rm -rf ~) printer", "Bobs$rmrf~printer" },
         { "a&b.c(d)e'f?g*h[i]j/k\\l=m+n<o>p:q;r,s|t!u", "abcdefghijklmnopqrstu" },
-        { "UPS@home_1", "UPS@home_1" },
+        { "UPS@home_1", "UPShome_1" }, // lpr would read "home_1" as a server
         { "", "" },
     };
     for (const auto& r : rows) {

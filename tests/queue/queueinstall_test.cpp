@@ -100,7 +100,7 @@ TEST(InstallPlan, CommandTable)
          {{"Name", "a@b"}, {"Address", "a@b"}, {"Backend", "cusb://Zeb/LP?serial=1"}, {"slowdown", "2"},
           {"bufsize", ""}, {"Location", "Here"}},
          {{"checkOutOfPaper", true}},
-         {"-p", "a@b", "-v", "cusb://Zeb/LP?serial=1&Opt=BXVG&Buf=2&DSp=1", "-L", "Here", "-P", ppd, "-D", "a@b", "-o",
+         {"-p", "ab", "-v", "cusb://Zeb/LP?serial=1&Opt=BXVG&Buf=2&DSp=1", "-L", "Here", "-P", ppd, "-D", "a@b", "-o",
           "printer-is-shared=false", "-E"}},
         {"usb driver backend without pacing keys", 1,
          {{"Name", "P"}, {"Address", "P"}, {"Backend", "CUSB://x?serial=2"}}, {},

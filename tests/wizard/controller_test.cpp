@@ -610,7 +610,8 @@ TEST_F(Wizard, NameChecksOnBothNamePages)
         {" Desk 1 ", " Desk 1 ", " Desk 1 ", "", false},
         {"Fed.Ex_2", "", "FedEx2", "", true},
         {"Caf\u00e9 #1", "", "Caf 1", "", true},
-        {"@@", "@@", "@@", "", false},
+        {"@@", "", "@@", "The printer name must contain letters or digits.", false},
+        {"Desk@Home", "Desk@Home", "Desk@Home", "", false},
         {"- -", "", "- -", "The printer name must contain letters or digits.", false},
     };
     for (const C field : {C::EditField3, C::nameFld2}) {
