@@ -80,13 +80,15 @@ int runChild(int argc, char** argv)
     cv::AppShell::Open();
     cv::Window1 window;
     dialogs.setParentWindow(&window);
-    cv::bench::FirstPaintReport paint;
-    window.installEventFilter(&paint);
     cv::AppShell::openMainWindow(&window, [](bool done) {
         std::printf(done ? "done %ld\n" : "stopped %ld\n", cv::bench::residentKb());
         std::fflush(stdout);
         QCoreApplication::exit(done ? 0 : 1);
     });
+    // Installed last, so it sees the first paint before the start-up
+    // sequence's own watcher and reports before the sequence runs.
+    cv::bench::FirstPaintReport paint;
+    window.installEventFilter(&paint);
     return app.exec();
 }
 

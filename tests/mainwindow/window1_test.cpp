@@ -16,7 +16,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -176,4 +179,82 @@ TEST(Window1Menus, MenuBarInsideTheWindowReachesTheHelpItems)
         EXPECT_TRUE(waitFor([&] { return called.contains(QString::fromLatin1(name)); })) << name;
         waitFor([menu] { return !menu->isVisible(); });
     }
+}
+
+// Only what the first paint shows is built with the window: the tab bar, the
+// header and the wizard's first page. The pages behind it are built once that
+// paint is done.
+TEST(Window1Pages, HiddenPagesAreBuiltAfterTheFirstPaint)
+{
+    cv::Window1 window;
+    EXPECT_FALSE(window.hiddenPagesBuilt());
+    for (const char* name : { "MainTabs", "titleTxt", "startNextBtn", "PagePanel3" })
+        EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : { "EditField5", "maintTestBtn", "sizesLst", "ListBox1" })
+        EXPECT_EQ(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+
+    struct FirstPaint final : QObject {
+        cv::Window1* window = nullptr;
+        int builtAtFirstPaint = -1;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && builtAtFirstPaint < 0)
+                builtAtFirstPaint = window->hiddenPagesBuilt();
+            return false;
+        }
+    } paint;
+    paint.window = &window;
+    window.installEventFilter(&paint);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.hiddenPagesBuilt(); }));
+    EXPECT_EQ(paint.builtAtFirstPaint, 0);
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("EditField5")), nullptr);
+    // Once built, asking again builds nothing twice.
+    const int children = window.findChildren<QWidget*>().size();
+    window.buildHiddenPages();
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), children);
+}
+
+// Before that paint, whatever reaches for a control of a hidden page gets it:
+// a member, a lookup by name, or a panel switched to another page (as the
+// start-up sequence does by the panel's name). A page shown before its
+// controls existed shows them.
+TEST(Window1Pages, ReachingForAHiddenControlBuildsItsPage)
+{
+    const QList<std::pair<const char*, std::function<QWidget*(cv::Window1&)>>> ways = {
+        { "member", [](cv::Window1& w) -> QWidget* { return w.printerModelPop; } },
+        { "name", [](cv::Window1& w) { return w.control(QStringLiteral("printerModelPop")); } },
+        { "page shown",
+            [](cv::Window1& w) -> QWidget* {
+                w.findChild<QStackedWidget*>(QStringLiteral("PagePanel3"))->setCurrentIndex(5);
+                return w.findChild<QWidget*>(QStringLiteral("printerModelPop"));
+            } },
+    };
+    for (const auto& [how, reach] : ways) {
+        SCOPED_TRACE(how);
+        cv::Window1 window;
+        window.show();
+        ASSERT_FALSE(window.hiddenPagesBuilt());
+        QWidget* field = reach(window);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(window.hiddenPagesBuilt());
+        EXPECT_EQ(field->objectName(), QStringLiteral("printerModelPop"));
+        window.PagePanel3->setValue(5);
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_EQ(window.EditField3->isVisible(), false); // page 7
+        EXPECT_TRUE(window.unwiredEvents().isEmpty());
+    }
+}
+
+// A control on the window itself that is built after the in-window menu bar
+// appeared sits below the bar like the rest of the content.
+TEST(Window1Pages, LateControlsSitBelowTheMenuBar)
+{
+    cv::Window1 window;
+    cv::AppShell::installMenus(&window);
+    const int band = cv::windowBand(&window);
+    ASSERT_GT(band, 0);
+    ASSERT_FALSE(window.hiddenPagesBuilt());
+    EXPECT_EQ(window.ListBox2->geometry(), QRect(782, 285 + band, 292, 41));
+    EXPECT_EQ(window.MainTabs->mapTo(&window, QPoint(0, 0)), QPoint(0, 43 + band));
 }

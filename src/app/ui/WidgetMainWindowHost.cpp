@@ -13,6 +13,22 @@
 
 namespace cv {
 
+namespace {
+
+// A control of the window by name; the main window builds the pages behind
+// its first one when one of their controls is asked for.
+template <class T>
+T* child(QWidget* window, const char* name)
+{
+    if (!window)
+        return nullptr;
+    if (auto* main = qobject_cast<Window1*>(window))
+        return qobject_cast<T*>(main->control(QString::fromLatin1(name)));
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
 WidgetMainWindowHost::WidgetMainWindowHost(QWidget* window)
     : m_window(window)
 {
@@ -21,13 +37,16 @@ WidgetMainWindowHost::WidgetMainWindowHost(QWidget* window)
 
 WidgetMainWindowHost::~WidgetMainWindowHost() = default;
 
-QObject* WidgetMainWindowHost::mainWindowObject() { return m_window; }
+QObject* WidgetMainWindowHost::mainWindowObject()
+{
+    return m_window;
+}
 
 void WidgetMainWindowHost::makeMovableByBackground()
 {
     if (!m_window)
         return;
-    FullDrag::applyToWindow(m_window, {m_window->findChild<QWidget*>(QStringLiteral("MainTabs"))});
+    FullDrag::applyToWindow(m_window, { child<QWidget>(m_window, "MainTabs") });
 }
 
 void WidgetMainWindowHost::setHeightNow(int height)
@@ -54,21 +73,24 @@ void WidgetMainWindowHost::createLoader()
         main->loader = m_loader.data();
 }
 
-loadingWin* WidgetMainWindowHost::loader() const { return m_loader; }
+loadingWin* WidgetMainWindowHost::loader() const
+{
+    return m_loader;
+}
 
 void WidgetMainWindowHost::setHeaderTexts(const QString& title, const QString& makeLine)
 {
     if (!m_window)
         return;
-    if (auto* l = m_window->findChild<QLabel*>(QStringLiteral("titleTxt")))
+    if (auto* l = child<QLabel>(m_window, "titleTxt"))
         l->setText(title);
-    if (auto* l = m_window->findChild<QLabel*>(QStringLiteral("makeLbl")))
+    if (auto* l = child<QLabel>(m_window, "makeLbl"))
         l->setText(makeLine);
 }
 
 void WidgetMainWindowHost::showTabPanelPage(int page)
 {
-    if (auto* p = m_window ? m_window->findChild<QStackedWidget*>(QStringLiteral("TabPanel1")) : nullptr)
+    if (auto* p = child<QStackedWidget>(m_window, "TabPanel1"))
         p->setCurrentIndex(page);
 }
 
@@ -76,15 +98,15 @@ void WidgetMainWindowHost::showMainInterface()
 {
     if (!m_window)
         return;
-    if (auto* p = m_window->findChild<QStackedWidget*>(QStringLiteral("mainPanel")))
+    if (auto* p = child<QStackedWidget>(m_window, "mainPanel"))
         p->setCurrentIndex(0);
-    if (auto* wheel = m_window->findChild<ProgressWheel*>(QStringLiteral("loadCanv")))
+    if (auto* wheel = child<ProgressWheel>(m_window, "loadCanv"))
         wheel->stop();
 }
 
 void WidgetMainWindowHost::showWizardPage(int page)
 {
-    if (auto* p = m_window ? m_window->findChild<QStackedWidget*>(QStringLiteral("PagePanel3")) : nullptr)
+    if (auto* p = child<QStackedWidget>(m_window, "PagePanel3"))
         p->setCurrentIndex(page);
 }
 
@@ -100,8 +122,8 @@ void WidgetMainWindowHost::setDebugControlsVisible(bool visible)
 {
     if (!m_window)
         return;
-    for (const char* name : {"debugLbl", "debugChk"})
-        if (auto* w = m_window->findChild<QWidget*>(QString::fromLatin1(name)))
+    for (const char* name : { "debugLbl", "debugChk" })
+        if (auto* w = child<QWidget>(m_window, name))
             w->setVisible(visible);
 }
 

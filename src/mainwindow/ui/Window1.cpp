@@ -5,9 +5,9 @@
 #include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
 #include "maintenance/ui/Window1MaintenanceView.h"
-#include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "mainwindow/ui/Window1Layout.h"
+#include "mainwindow/WindowHeights.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/WindowAnimator.h"
@@ -21,6 +21,9 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <utility>
 
 namespace cv {
 
@@ -82,7 +85,7 @@ public:
         painter->save();
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+            index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 
@@ -102,8 +105,8 @@ private:
         bool handled = false;
         painter->save();
         QMetaObject::invokeMethod(m_window, handler.toLatin1().constData(), Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, handled), Q_ARG(QPainter*, painter), Q_ARG(QRect, rect),
-                                  Q_ARG(int, index.row()), Q_ARG(int, index.column()));
+            Q_RETURN_ARG(bool, handled), Q_ARG(QPainter*, painter), Q_ARG(QRect, rect), Q_ARG(int, index.row()),
+            Q_ARG(int, index.column()));
         painter->restore();
         return handled;
     }
@@ -157,10 +160,19 @@ Window1::Window1(QWidget* parent)
     m_ownAnimator = new QtWindowAnimator(this);
     m_animator = m_ownAnimator;
 
-    buildRows(frameRows());
-    buildRows(installRows0to9());
-    buildRows(installRows10to23());
-    buildRows(outsideRows());
+    // Only what the first paint shows is built now; the pages behind it are
+    // built right after that paint (or as soon as anything reaches for one).
+    m_buildingPages = true;
+    for (const QList<ControlRow>* table : layoutTables()) {
+        for (const ControlRow& row : *table) {
+            m_order << QString::fromLatin1(row.name);
+            if (onHiddenPage(row))
+                m_hiddenRows << &row;
+            else
+                buildRow(row);
+        }
+    }
+    m_buildingPages = false;
 
     // Non-visual members.
     tmPoller = new QTimer(this);
@@ -185,8 +197,11 @@ Window1::Window1(QWidget* parent)
     MainTabs->setHasVerticalScrollbar(false);
     MainTabs->presetSelectedCell(0);
 
-    setFocusOrderOfPage9();
     runOpenHandlers();
+    // Showing a page of a panel needs the hidden pages.
+    for (const QString& name : std::as_const(m_order))
+        if (auto* panel = qobject_cast<PagePanel*>(m_controls.value(name)))
+            connect(panel, &QStackedWidget::currentChanged, this, &Window1::buildHiddenPages);
     InstallHost::install(this);
     ExtractionHost::install(&ExtracWindowHost::instance());
     instrWin::installExtractionHooks();
@@ -204,8 +219,8 @@ Window1::~Window1()
 
 QList<QWidget*> Window1::optionGroup() const
 {
-    return {debugLbl, debugChk, delayLbl, delayTxt, chunkLbl, chunkTxt, delChunkSaveBtn,
-            pauseTxt, pauseLbl, pauseSaveBtn, sendTxt, sendLbl, sendBtn};
+    return { debugLbl, debugChk, delayLbl, delayTxt, chunkLbl, chunkTxt, delChunkSaveBtn, pauseTxt, pauseLbl,
+        pauseSaveBtn, sendTxt, sendLbl, sendBtn };
 }
 
 // ---- Building ------------------------------------------------------------------
@@ -229,24 +244,91 @@ QWidget* Window1::parentFor(const ControlRow& row) const
     return parent;
 }
 
-void Window1::buildRows(const QList<ControlRow>& rows)
+const QList<const QList<ControlRow>*>& Window1::layoutTables()
 {
-    for (const ControlRow& row : rows) {
-        QWidget* parent = parentFor(row);
-        QWidget* widget = row.create(this, parent);
-        const QString name = QString::fromLatin1(row.name);
-        widget->setObjectName(name);
-        m_controls.insert(name, widget);
-        m_order << name;
-        applyRow(row, widget);
-        wireEvents(row, widget);
-    }
+    static const QList<const QList<ControlRow>*> tables
+        = { &frameRows(), &installRows0to9(), &installRows10to23(), &outsideRows() };
+    return tables;
+}
+
+bool Window1::onHiddenPage(const ControlRow& row)
+{
+    // Every page panel shows its first page when the window opens; a row is
+    // hidden when it, or a container it lies in, sits on another page, or
+    // when it lies outside the window's width.
+    static const QHash<QByteArray, const ControlRow*> byName = [] {
+        QHash<QByteArray, const ControlRow*> rows;
+        for (const QList<ControlRow>* table : layoutTables())
+            for (const ControlRow& r : *table)
+                rows.insert(QByteArray(r.name), &r);
+        return rows;
+    }();
+    const ControlRow* r = &row;
+    for (; r && r->parent; r = byName.value(QByteArray(r->parent)))
+        if (r->page > 0)
+            return true;
+    return r && r->left >= kWidth;
+}
+
+void Window1::buildRow(const ControlRow& row)
+{
+    QWidget* parent = parentFor(row);
+    QWidget* widget = row.create(this, parent);
+    const QString name = QString::fromLatin1(row.name);
+    widget->setObjectName(name);
+    m_controls.insert(name, widget);
+    applyRow(row, widget);
+    wireEvents(row, widget);
+    // A control added to a page already on screen shows itself, as it
+    // would have had it been there before the page was shown.
+    if (!(row.flags & Hidden) && parent->isVisible())
+        widget->show();
+}
+
+void Window1::buildHiddenPages()
+{
+    if (m_buildingPages || m_hiddenRows.isEmpty())
+        return;
+    m_buildingPages = true;
+    const QList<const ControlRow*> rows = std::exchange(m_hiddenRows, {});
+    for (const ControlRow* row : rows)
+        buildRow(*row);
+    setFocusOrderOfPage9();
+    m_buildingPages = false;
+    runOpenHandlers();
+}
+
+bool Window1::hiddenPagesBuilt() const
+{
+    return m_hiddenRows.isEmpty();
+}
+
+QWidget* Window1::control(const QString& name) const
+{
+    if (!m_controls.contains(name))
+        const_cast<Window1*>(this)->buildHiddenPages();
+    return m_controls.value(name);
+}
+
+const QStringList& Window1::unwiredEvents() const
+{
+    const_cast<Window1*>(this)->buildHiddenPages();
+    return m_unwired;
+}
+
+void buildHiddenPagesOf(Window1* window)
+{
+    if (window)
+        window->buildHiddenPages();
 }
 
 void Window1::applyRow(const ControlRow& row, QWidget* widget)
 {
-    // Window coordinates to the parent's.
-    const QPoint origin = windowOrigin(widget->parentWidget());
+    // Window coordinates to the parent's; the window's own children sit
+    // below an in-window menu bar when one is shown by now.
+    QPoint origin = windowOrigin(widget->parentWidget());
+    if (widget->parentWidget() == this)
+        origin.ry() -= windowBand(this);
     widget->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
     widget->setFont(rowFont(row));
     const QString text = settingText(row.text);
@@ -298,8 +380,8 @@ void Window1::applyRow(const ControlRow& row, QWidget* widget)
         round->borderWidth = 3;
         round->ovalWidth = round->ovalHeight = 16;
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
-        const QStringList widths = row.columns ? QString::fromLatin1(row.columns).split(QLatin1Char(','))
-                                               : QStringList{QString()};
+        const QStringList widths
+            = row.columns ? QString::fromLatin1(row.columns).split(QLatin1Char(',')) : QStringList { QString() };
         list->setColumnCount(int(widths.size()));
         list->setHeaderHidden(true);
         list->setRootIsDecorated(false);
@@ -381,22 +463,22 @@ void Window1::wireEvents(const ControlRow& row, QWidget* widget)
             auto* list = qobject_cast<QTreeWidget*>(widget);
             ok = ok && list;
             if (ok)
-                connect(list, &QTreeWidget::itemClicked, this, [this, list, handler](QTreeWidgetItem* item, int column) {
-                    bool handled = false;
-                    const QPoint at = list->viewport()->mapFromGlobal(QCursor::pos());
-                    QMetaObject::invokeMethod(this, handler.toLatin1().constData(), Qt::DirectConnection,
-                                              Q_RETURN_ARG(bool, handled),
-                                              Q_ARG(int, list->indexOfTopLevelItem(item)), Q_ARG(int, column),
-                                              Q_ARG(int, at.x()), Q_ARG(int, at.y()));
-                });
+                connect(
+                    list, &QTreeWidget::itemClicked, this, [this, list, handler](QTreeWidgetItem* item, int column) {
+                        bool handled = false;
+                        const QPoint at = list->viewport()->mapFromGlobal(QCursor::pos());
+                        QMetaObject::invokeMethod(this, handler.toLatin1().constData(), Qt::DirectConnection,
+                            Q_RETURN_ARG(bool, handled), Q_ARG(int, list->indexOfTopLevelItem(item)),
+                            Q_ARG(int, column), Q_ARG(int, at.x()), Q_ARG(int, at.y()));
+                    });
         } else {
             const char* signal = nullptr;
             if (event == QLatin1String("Action"))
                 signal = qobject_cast<QCheckBox*>(widget) ? "toggled(bool)" : "clicked()";
             else if (event == QLatin1String("Change"))
-                signal = qobject_cast<QComboBox*>(widget)       ? "currentIndexChanged(int)"
-                    : qobject_cast<QTreeWidget*>(widget)        ? "itemSelectionChanged()"
-                                                                : "Change()";
+                signal = qobject_cast<QComboBox*>(widget) ? "currentIndexChanged(int)"
+                    : qobject_cast<QTreeWidget*>(widget)  ? "itemSelectionChanged()"
+                                                          : "Change()";
             else if (event == QLatin1String("TextChange"))
                 signal = "textChanged(QString)";
             else if (event == QLatin1String("Paint"))
@@ -419,7 +501,8 @@ void Window1::wireEvents(const ControlRow& row, QWidget* widget)
 void Window1::runOpenHandlers()
 {
     // Controls open in creation order, before the window's own open handling.
-    for (const QString& handler : std::as_const(m_openHandlers)) {
+    const QStringList handlers = std::exchange(m_openHandlers, {});
+    for (const QString& handler : handlers) {
         auto* grid = qobject_cast<GridDisplayListbox*>(m_controls.value(handler.section(QLatin1Char('_'), 0, 0)));
         if (grid)
             grid->open(); // lays itself out, then raises Open
@@ -430,9 +513,8 @@ void Window1::runOpenHandlers()
 
 void Window1::setFocusOrderOfPage9()
 {
-    const QList<QWidget*> order = {sizesPop, nextBtn9,      backBtn81,  measPop,     widTxt,
-                                   heiTxt,   sizNameFld,    sizeCancelBtn, sizeAddBtn, sizesLst,
-                                   defLblSizBtn, custsizebut, remLblSizBtn};
+    const QList<QWidget*> order = { sizesPop, nextBtn9, backBtn81, measPop, widTxt, heiTxt, sizNameFld, sizeCancelBtn,
+        sizeAddBtn, sizesLst, defLblSizBtn, custsizebut, remLblSizBtn };
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
 }
@@ -485,6 +567,11 @@ int Window1::execSheet(QDialog* dialog)
 
 void Window1::paintEvent(QPaintEvent*)
 {
+    if (!hiddenPagesBuilt() && !m_pagesQueued) {
+        // The pages behind the first one are built once this paint is done.
+        m_pagesQueued = true;
+        QTimer::singleShot(0, this, &Window1::buildHiddenPages);
+    }
     QPainter g(this);
     // Below an in-window menu bar the design's coordinates start lower.
     g.translate(0, windowBand(this));
@@ -535,7 +622,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && m_keyDownHandlers.contains(watched)) {
         bool handled = false;
         QMetaObject::invokeMethod(this, m_keyDownHandlers.value(watched).toLatin1().constData(), Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, handled), Q_ARG(QKeyEvent*, static_cast<QKeyEvent*>(event)));
+            Q_RETURN_ARG(bool, handled), Q_ARG(QKeyEvent*, static_cast<QKeyEvent*>(event)));
         if (handled)
             return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "extraction/presets/ExtractionPresets.h"
-#include "queue/InstallHost.h"
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/GridDisplayListbox.h"
+#include "queue/InstallHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +31,44 @@ class Window1MaintenanceView;
 class WizardController;
 class Window1WizardView;
 struct ControlRow;
+class Window1;
+
+// Builds the main window's hidden pages when that has not happened yet.
+void buildHiddenPagesOf(Window1* window);
+
+// A control member of the main window. The controls of pages not shown at
+// the first paint are built after it; reading such a member before then
+// builds those pages first, so no caller ever sees a control that does not
+// exist yet.
+template <class T>
+class WindowControl {
+public:
+    using element_type = T;
+    explicit WindowControl(Window1* owner)
+        : m_owner(owner)
+    {
+    }
+    WindowControl(const WindowControl&) = default;
+    WindowControl& operator=(const WindowControl&) = delete;
+    WindowControl& operator=(T* control)
+    {
+        m_control = control;
+        return *this;
+    }
+
+    T* get() const
+    {
+        if (!m_control)
+            buildHiddenPagesOf(m_owner);
+        return m_control;
+    }
+    T* operator->() const { return get(); }
+    operator T*() const { return get(); }
+
+private:
+    Window1* m_owner;
+    T* m_control = nullptr;
+};
 
 // The utility's main window: a header band, the tab bar and two tabs
 // (Install: the setup wizard's 24 pages; Maintenance) and a status page shown
@@ -48,10 +86,10 @@ public:
     static constexpr int kStartHeight = 316;
 
     // Page values of the panels.
-    static constexpr int kInstallTab = 0;       // TabPanel1: the wizard
-    static constexpr int kMaintenanceTab = 2;   // TabPanel1: the maintenance page
-    static constexpr int kMainInterface = 0;    // mainPanel
-    static constexpr int kStatusPage = 1;       // mainPanel
+    static constexpr int kInstallTab = 0; // TabPanel1: the wizard
+    static constexpr int kMaintenanceTab = 2; // TabPanel1: the maintenance page
+    static constexpr int kMainInterface = 0; // mainPanel
+    static constexpr int kStatusPage = 1; // mainPanel
     // The maintenance page's Option group, in the order it is shown or hidden.
     QList<QWidget*> optionGroup() const;
 
@@ -79,8 +117,8 @@ public:
     bool fromTest = false;
     QString gname;
     QString gport;
-    QPointer<QDialog> loader;     // the loading window (start-up sequence)
-    QPointer<QWidget> pre;        // a preset's sample preview window
+    QPointer<QDialog> loader; // the loading window (start-up sequence)
+    QPointer<QWidget> pre; // a preset's sample preview window
     int retval = 0;
     QString ShellReturned;
     int tries = 0;
@@ -111,11 +149,18 @@ public:
     static QPixmap picture(const QString& name);
 
     // ---- Building -----------------------------------------------------------
-    QWidget* control(const QString& name) const { return m_controls.value(name); }
+    // A control by name (building the hidden pages first when it is on one).
+    QWidget* control(const QString& name) const;
     // Every control in creation order.
     const QStringList& controlNames() const { return m_order; }
     // Events of the tables whose handler could not be connected (empty when all are).
-    const QStringList& unwiredEvents() const { return m_unwired; }
+    const QStringList& unwiredEvents() const;
+    // The controls of pages not shown when the window opens are built after
+    // its first paint, or before that as soon as anything reaches for one
+    // (a control member, control(), a page panel showing another page).
+    // Building them more than once does nothing.
+    void buildHiddenPages();
+    bool hiddenPagesBuilt() const;
     // Layout tables, one per part of the window, in creation order.
     static const QList<ControlRow>& frameRows();
     static const QList<ControlRow>& installRows0to9();
@@ -124,195 +169,195 @@ public:
 
     // ---- Controls, in creation order -------------------------------------------
     // Frame and status page.
-    PagePanel* mainPanel = nullptr;
-    RectangleShape* Rectangle1 = nullptr;
-    Label* checkingInstallLbl = nullptr;
-    ProgressWheel* loadCanv = nullptr;
-    QPushButton* unCompBtn = nullptr;
-    GridDisplayListbox* MainTabs = nullptr;
-    PagePanel* TabPanel1 = nullptr;
+    WindowControl<PagePanel> mainPanel { this };
+    WindowControl<RectangleShape> Rectangle1 { this };
+    WindowControl<Label> checkingInstallLbl { this };
+    WindowControl<ProgressWheel> loadCanv { this };
+    WindowControl<QPushButton> unCompBtn { this };
+    WindowControl<GridDisplayListbox> MainTabs { this };
+    WindowControl<PagePanel> TabPanel1 { this };
     // Maintenance page: the Option group.
-    RectangleShape* Rectangle6 = nullptr;
-    QPushButton* pauseSaveBtn = nullptr;
-    QLineEdit* pauseTxt = nullptr;
-    Label* pauseLbl = nullptr;
-    QPushButton* delChunkSaveBtn = nullptr;
-    QLineEdit* chunkTxt = nullptr;
-    Label* chunkLbl = nullptr;
-    QLineEdit* delayTxt = nullptr;
-    Label* delayLbl = nullptr;
-    QCheckBox* debugChk = nullptr;
-    Label* debugLbl = nullptr;
-    QPushButton* sendBtn = nullptr;
-    QLineEdit* sendTxt = nullptr;
-    Label* sendLbl = nullptr;
+    WindowControl<RectangleShape> Rectangle6 { this };
+    WindowControl<QPushButton> pauseSaveBtn { this };
+    WindowControl<QLineEdit> pauseTxt { this };
+    WindowControl<Label> pauseLbl { this };
+    WindowControl<QPushButton> delChunkSaveBtn { this };
+    WindowControl<QLineEdit> chunkTxt { this };
+    WindowControl<Label> chunkLbl { this };
+    WindowControl<QLineEdit> delayTxt { this };
+    WindowControl<Label> delayLbl { this };
+    WindowControl<QCheckBox> debugChk { this };
+    WindowControl<Label> debugLbl { this };
+    WindowControl<QPushButton> sendBtn { this };
+    WindowControl<QLineEdit> sendTxt { this };
+    WindowControl<Label> sendLbl { this };
     // Maintenance page: command rows.
-    QPushButton* maintTestBtn = nullptr;
-    Label* StaticText322 = nullptr;
-    QPushButton* maintQueueBtn = nullptr;
-    Label* StaticText3221 = nullptr;
-    QPushButton* maintIntNameBtn = nullptr;
-    Label* StaticText32211 = nullptr;
-    QPushButton* maintDelBtn = nullptr;
-    Label* uninstLbl = nullptr;
-    QPushButton* uninstBtn = nullptr;
-    Label* StaticText3222 = nullptr;
-    QPushButton* maintAdjDefBtn = nullptr;
-    Label* StaticText32221 = nullptr;
-    QPushButton* maintAdjExtracBtn = nullptr;
-    Label* StaticText32212 = nullptr;
-    QPushButton* maintExportBtn = nullptr;
-    QPushButton* maintImportBtn = nullptr;
-    Label* StaticText32222 = nullptr;
-    QPushButton* maintAdjPageBtn = nullptr;
+    WindowControl<QPushButton> maintTestBtn { this };
+    WindowControl<Label> StaticText322 { this };
+    WindowControl<QPushButton> maintQueueBtn { this };
+    WindowControl<Label> StaticText3221 { this };
+    WindowControl<QPushButton> maintIntNameBtn { this };
+    WindowControl<Label> StaticText32211 { this };
+    WindowControl<QPushButton> maintDelBtn { this };
+    WindowControl<Label> uninstLbl { this };
+    WindowControl<QPushButton> uninstBtn { this };
+    WindowControl<Label> StaticText3222 { this };
+    WindowControl<QPushButton> maintAdjDefBtn { this };
+    WindowControl<Label> StaticText32221 { this };
+    WindowControl<QPushButton> maintAdjExtracBtn { this };
+    WindowControl<Label> StaticText32212 { this };
+    WindowControl<QPushButton> maintExportBtn { this };
+    WindowControl<QPushButton> maintImportBtn { this };
+    WindowControl<Label> StaticText32222 { this };
+    WindowControl<QPushButton> maintAdjPageBtn { this };
     // The wizard.
-    PagePanel* PagePanel3 = nullptr;
-    Label* startLbl2 = nullptr;
-    QPushButton* startNextBtn = nullptr;
-    QComboBox* connectionPop = nullptr;
-    Label* StaticText131 = nullptr;
-    QPushButton* nextBtn3 = nullptr;
-    PagePanel* PagePanel4 = nullptr;
-    QComboBox* printerPop = nullptr;
-    Label* StaticText1311 = nullptr;
-    QLineEdit* EditField6 = nullptr;
-    Label* StaticText20 = nullptr;
-    QLineEdit* EditField5 = nullptr;
-    Label* StaticText17 = nullptr;
-    Label* StaticText18 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    Canvas* valIPCanv = nullptr;
-    QComboBox* PopupMenu5 = nullptr;
-    Label* StaticText171 = nullptr;
-    Label* collected = nullptr;
-    QPushButton* nextBtn4 = nullptr;
-    QComboBox* printerModelPop = nullptr;
-    QPushButton* nextBtn5 = nullptr;
-    Label* StaticText13111 = nullptr;
-    QLineEdit* EditField3 = nullptr;
-    Label* StaticText9 = nullptr;
-    QPushButton* nextBtn7 = nullptr;
-    Label* locationLbl = nullptr;
-    QLineEdit* EditField4 = nullptr;
-    QPushButton* backBtn3 = nullptr;
-    QPushButton* backBtn4 = nullptr;
-    QPushButton* backBtn5 = nullptr;
-    QPushButton* backBtn7 = nullptr;
-    QPushButton* backBtn8 = nullptr;
-    QPushButton* nextBtn8 = nullptr;
-    Label* StaticText16 = nullptr;
-    QPushButton* backBtn6 = nullptr;
-    QPushButton* ribbonNoBtn = nullptr;
-    Label* infoLblRibbon = nullptr;
-    QPushButton* ribbonYesBtn = nullptr;
-    QPushButton* printFromSalesForceNoBtn = nullptr;
-    Label* printFromSalesForceLbl = nullptr;
-    QPushButton* printFromSalesForceYesBtn = nullptr;
-    QPushButton* printFromSalesForceBackBtn = nullptr;
-    Canvas* completeIcon = nullptr;
-    Label* instCompLbl = nullptr;
-    Label* instCompLbl2 = nullptr;
-    QPushButton* instAnotherBtn = nullptr;
-    QComboBox* sizesPop = nullptr;
-    QPushButton* nextBtn9 = nullptr;
-    QPushButton* backBtn81 = nullptr;
-    QPushButton* sizeAddBtn = nullptr;
-    Label* sizeDesclbl = nullptr;
-    QComboBox* measPop = nullptr;
-    QLineEdit* heiTxt = nullptr;
-    QLineEdit* widTxt = nullptr;
-    QLineEdit* sizNameFld = nullptr;
-    QPushButton* sizeCancelBtn = nullptr;
-    QPushButton* AddPrinterBackBtn = nullptr;
-    Label* locationLbl111 = nullptr;
-    QLineEdit* nameFld2 = nullptr;
-    QPushButton* nextBtn12 = nullptr;
-    QPushButton* backBtn8112 = nullptr;
-    Canvas* upsCanv = nullptr;
-    QPushButton* printFromUPSNoBtn = nullptr;
-    QPushButton* printFromUPSYesBtn = nullptr;
-    Label* printFromUPSLbl = nullptr;
-    Label* labelSizeListLbl = nullptr;
-    QTreeWidget* sizesLst = nullptr;
-    Label* Label3 = nullptr;
-    Label* checkingInstallLbl1 = nullptr;
-    ProgressWheel* printInstallSpin = nullptr;
-    Label* locationLbl112 = nullptr;
-    QPushButton* nextBtn821 = nullptr;
-    QPushButton* backBtn81131 = nullptr;
-    QPushButton* defLblSizBtn = nullptr;
-    QComboBox* courierPop = nullptr;
-    QPushButton* custsizebut = nullptr;
-    QPushButton* backBtn81111 = nullptr;
-    Label* StaticText13112 = nullptr;
-    QComboBox* printerPop1 = nullptr;
-    QPushButton* testAppleBtn = nullptr;
-    QPushButton* didPrintBtn = nullptr;
-    QPushButton* didNotPrintBtn = nullptr;
-    QPushButton* whatAppBackBtn = nullptr;
-    QPushButton* whatAppNextBtn = nullptr;
-    QComboBox* courierPop1 = nullptr;
-    Label* locationLbl1121 = nullptr;
-    Label* startLbl = nullptr;
-    QPushButton* backBtn8113111 = nullptr;
-    QPushButton* backBtn82111 = nullptr;
-    QComboBox* labeltypepop = nullptr;
-    Label* locationLbl11211 = nullptr;
-    RoundRectangle* RoundRectangle1 = nullptr;
-    QPushButton* addPrinterBtn = nullptr;
-    QPushButton* backBtn20 = nullptr;
-    QPushButton* nextBtn20 = nullptr;
-    QComboBox* ditherpop = nullptr;
-    Label* locationLbl112111 = nullptr;
-    Label* locationLbl112112 = nullptr;
-    QPushButton* amazNoBtn = nullptr;
-    QPushButton* amazYesBtn = nullptr;
-    Label* locationLbl1 = nullptr;
-    QPushButton* PushButton10 = nullptr;
-    QPushButton* nextBtn10 = nullptr;
-    QPushButton* backBtn82 = nullptr;
-    QPushButton* nextBtn11 = nullptr;
-    QPushButton* backBtn811 = nullptr;
-    Label* locationLbl11 = nullptr;
-    QPushButton* customExtracBtn = nullptr;
-    QComboBox* extracPresetPop = nullptr;
-    Label* Label1 = nullptr;
-    Label* Label2 = nullptr;
-    QPushButton* backBtn8113 = nullptr;
-    QComboBox* pageSizPop = nullptr;
-    Label* Label6 = nullptr;
-    QPushButton* printingFromBackBtn = nullptr;
-    QPushButton* printingFromNextBtn = nullptr;
-    QTreeWidget* printFromLst = nullptr;
-    Label* Label7 = nullptr;
-    Canvas* Canvas1 = nullptr;
-    QPushButton* printingLabelTypeBackBtn = nullptr;
-    QPushButton* printingLabelTypeNextBtn = nullptr;
-    QTreeWidget* printTypeLst = nullptr;
-    Label* Label8 = nullptr;
-    Label* Label9 = nullptr;
-    Canvas* selCourImg = nullptr;
-    QPushButton* remLblSizBtn = nullptr;
-    Label* StaticText32 = nullptr;
-    Label* Label10 = nullptr;
-    QPushButton* maintCalibrateBtn = nullptr;
-    Label* Label11 = nullptr;
-    QPushButton* maintResetPrinterBtn = nullptr;
+    WindowControl<PagePanel> PagePanel3 { this };
+    WindowControl<Label> startLbl2 { this };
+    WindowControl<QPushButton> startNextBtn { this };
+    WindowControl<QComboBox> connectionPop { this };
+    WindowControl<Label> StaticText131 { this };
+    WindowControl<QPushButton> nextBtn3 { this };
+    WindowControl<PagePanel> PagePanel4 { this };
+    WindowControl<QComboBox> printerPop { this };
+    WindowControl<Label> StaticText1311 { this };
+    WindowControl<QLineEdit> EditField6 { this };
+    WindowControl<Label> StaticText20 { this };
+    WindowControl<QLineEdit> EditField5 { this };
+    WindowControl<Label> StaticText17 { this };
+    WindowControl<Label> StaticText18 { this };
+    WindowControl<QCheckBox> CheckBox1 { this };
+    WindowControl<Canvas> valIPCanv { this };
+    WindowControl<QComboBox> PopupMenu5 { this };
+    WindowControl<Label> StaticText171 { this };
+    WindowControl<Label> collected { this };
+    WindowControl<QPushButton> nextBtn4 { this };
+    WindowControl<QComboBox> printerModelPop { this };
+    WindowControl<QPushButton> nextBtn5 { this };
+    WindowControl<Label> StaticText13111 { this };
+    WindowControl<QLineEdit> EditField3 { this };
+    WindowControl<Label> StaticText9 { this };
+    WindowControl<QPushButton> nextBtn7 { this };
+    WindowControl<Label> locationLbl { this };
+    WindowControl<QLineEdit> EditField4 { this };
+    WindowControl<QPushButton> backBtn3 { this };
+    WindowControl<QPushButton> backBtn4 { this };
+    WindowControl<QPushButton> backBtn5 { this };
+    WindowControl<QPushButton> backBtn7 { this };
+    WindowControl<QPushButton> backBtn8 { this };
+    WindowControl<QPushButton> nextBtn8 { this };
+    WindowControl<Label> StaticText16 { this };
+    WindowControl<QPushButton> backBtn6 { this };
+    WindowControl<QPushButton> ribbonNoBtn { this };
+    WindowControl<Label> infoLblRibbon { this };
+    WindowControl<QPushButton> ribbonYesBtn { this };
+    WindowControl<QPushButton> printFromSalesForceNoBtn { this };
+    WindowControl<Label> printFromSalesForceLbl { this };
+    WindowControl<QPushButton> printFromSalesForceYesBtn { this };
+    WindowControl<QPushButton> printFromSalesForceBackBtn { this };
+    WindowControl<Canvas> completeIcon { this };
+    WindowControl<Label> instCompLbl { this };
+    WindowControl<Label> instCompLbl2 { this };
+    WindowControl<QPushButton> instAnotherBtn { this };
+    WindowControl<QComboBox> sizesPop { this };
+    WindowControl<QPushButton> nextBtn9 { this };
+    WindowControl<QPushButton> backBtn81 { this };
+    WindowControl<QPushButton> sizeAddBtn { this };
+    WindowControl<Label> sizeDesclbl { this };
+    WindowControl<QComboBox> measPop { this };
+    WindowControl<QLineEdit> heiTxt { this };
+    WindowControl<QLineEdit> widTxt { this };
+    WindowControl<QLineEdit> sizNameFld { this };
+    WindowControl<QPushButton> sizeCancelBtn { this };
+    WindowControl<QPushButton> AddPrinterBackBtn { this };
+    WindowControl<Label> locationLbl111 { this };
+    WindowControl<QLineEdit> nameFld2 { this };
+    WindowControl<QPushButton> nextBtn12 { this };
+    WindowControl<QPushButton> backBtn8112 { this };
+    WindowControl<Canvas> upsCanv { this };
+    WindowControl<QPushButton> printFromUPSNoBtn { this };
+    WindowControl<QPushButton> printFromUPSYesBtn { this };
+    WindowControl<Label> printFromUPSLbl { this };
+    WindowControl<Label> labelSizeListLbl { this };
+    WindowControl<QTreeWidget> sizesLst { this };
+    WindowControl<Label> Label3 { this };
+    WindowControl<Label> checkingInstallLbl1 { this };
+    WindowControl<ProgressWheel> printInstallSpin { this };
+    WindowControl<Label> locationLbl112 { this };
+    WindowControl<QPushButton> nextBtn821 { this };
+    WindowControl<QPushButton> backBtn81131 { this };
+    WindowControl<QPushButton> defLblSizBtn { this };
+    WindowControl<QComboBox> courierPop { this };
+    WindowControl<QPushButton> custsizebut { this };
+    WindowControl<QPushButton> backBtn81111 { this };
+    WindowControl<Label> StaticText13112 { this };
+    WindowControl<QComboBox> printerPop1 { this };
+    WindowControl<QPushButton> testAppleBtn { this };
+    WindowControl<QPushButton> didPrintBtn { this };
+    WindowControl<QPushButton> didNotPrintBtn { this };
+    WindowControl<QPushButton> whatAppBackBtn { this };
+    WindowControl<QPushButton> whatAppNextBtn { this };
+    WindowControl<QComboBox> courierPop1 { this };
+    WindowControl<Label> locationLbl1121 { this };
+    WindowControl<Label> startLbl { this };
+    WindowControl<QPushButton> backBtn8113111 { this };
+    WindowControl<QPushButton> backBtn82111 { this };
+    WindowControl<QComboBox> labeltypepop { this };
+    WindowControl<Label> locationLbl11211 { this };
+    WindowControl<RoundRectangle> RoundRectangle1 { this };
+    WindowControl<QPushButton> addPrinterBtn { this };
+    WindowControl<QPushButton> backBtn20 { this };
+    WindowControl<QPushButton> nextBtn20 { this };
+    WindowControl<QComboBox> ditherpop { this };
+    WindowControl<Label> locationLbl112111 { this };
+    WindowControl<Label> locationLbl112112 { this };
+    WindowControl<QPushButton> amazNoBtn { this };
+    WindowControl<QPushButton> amazYesBtn { this };
+    WindowControl<Label> locationLbl1 { this };
+    WindowControl<QPushButton> PushButton10 { this };
+    WindowControl<QPushButton> nextBtn10 { this };
+    WindowControl<QPushButton> backBtn82 { this };
+    WindowControl<QPushButton> nextBtn11 { this };
+    WindowControl<QPushButton> backBtn811 { this };
+    WindowControl<Label> locationLbl11 { this };
+    WindowControl<QPushButton> customExtracBtn { this };
+    WindowControl<QComboBox> extracPresetPop { this };
+    WindowControl<Label> Label1 { this };
+    WindowControl<Label> Label2 { this };
+    WindowControl<QPushButton> backBtn8113 { this };
+    WindowControl<QComboBox> pageSizPop { this };
+    WindowControl<Label> Label6 { this };
+    WindowControl<QPushButton> printingFromBackBtn { this };
+    WindowControl<QPushButton> printingFromNextBtn { this };
+    WindowControl<QTreeWidget> printFromLst { this };
+    WindowControl<Label> Label7 { this };
+    WindowControl<Canvas> Canvas1 { this };
+    WindowControl<QPushButton> printingLabelTypeBackBtn { this };
+    WindowControl<QPushButton> printingLabelTypeNextBtn { this };
+    WindowControl<QTreeWidget> printTypeLst { this };
+    WindowControl<Label> Label8 { this };
+    WindowControl<Label> Label9 { this };
+    WindowControl<Canvas> selCourImg { this };
+    WindowControl<QPushButton> remLblSizBtn { this };
+    WindowControl<Label> StaticText32 { this };
+    WindowControl<Label> Label10 { this };
+    WindowControl<QPushButton> maintCalibrateBtn { this };
+    WindowControl<Label> Label11 { this };
+    WindowControl<QPushButton> maintResetPrinterBtn { this };
     // Maintenance page: the printer chooser band.
-    RectangleShape* Rectangle4 = nullptr;
-    QPushButton* refrBtn = nullptr;
-    QComboBox* port = nullptr;
-    Label* StaticText31 = nullptr;
-    ProgressWheel* portloader = nullptr;
+    WindowControl<RectangleShape> Rectangle4 { this };
+    WindowControl<QPushButton> refrBtn { this };
+    WindowControl<QComboBox> port { this };
+    WindowControl<Label> StaticText31 { this };
+    WindowControl<ProgressWheel> portloader { this };
     // Outside the visible width, header labels and non-visual members.
-    QTreeWidget* ListBox1 = nullptr;
-    QTreeWidget* ListBox2 = nullptr;
+    WindowControl<QTreeWidget> ListBox1 { this };
+    WindowControl<QTreeWidget> ListBox2 { this };
     QTimer* tmPoller = nullptr;
-    Label* titleTxt = nullptr;
+    WindowControl<Label> titleTxt { this };
     QTimer* IPCheckTimer = nullptr;
-    QComboBox* PopupMenu3 = nullptr;
-    QPushButton* advSettBtn = nullptr;
-    Label* makeLbl = nullptr;
+    WindowControl<QComboBox> PopupMenu3 { this };
+    WindowControl<QPushButton> advSettBtn { this };
+    WindowControl<Label> makeLbl { this };
     QUdpSocket* TetPrinterSocket = nullptr;
     // `authSh` and `BonjourControl1` are added by the privileged-command and
     // discovery layers that own their kinds.
@@ -471,7 +516,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildRows(const QList<ControlRow>& rows);
+    static const QList<const QList<ControlRow>*>& layoutTables();
+    static bool onHiddenPage(const ControlRow& row);
+    void buildRow(const ControlRow& row);
     void applyRow(const ControlRow& row, QWidget* widget);
     void wireEvents(const ControlRow& row, QWidget* widget);
     bool connectHandler(QWidget* widget, const char* signal, const QString& handler);
@@ -484,6 +531,9 @@ private:
 
     QHash<QString, QWidget*> m_controls;
     QStringList m_order;
+    QList<const ControlRow*> m_hiddenRows; // not built yet
+    bool m_buildingPages = false;
+    bool m_pagesQueued = false;
     QStringList m_unwired;
     QStringList m_openHandlers;
     QHash<QObject*, QString> m_keyDownHandlers;

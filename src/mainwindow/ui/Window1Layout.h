@@ -19,15 +19,15 @@ enum RowFlag : unsigned {
     Hidden = 1u << 0,
     Disabled = 1u << 1,
     Wraps = 1u << 2,
-    AlignLeft = 1u << 3,    // labels: left-aligned text
-    AlignRight = 1u << 4,   // labels: right-aligned text (otherwise centred)
+    AlignLeft = 1u << 3, // labels: left-aligned text
+    AlignRight = 1u << 4, // labels: right-aligned text (otherwise centred)
     Bold = 1u << 5,
-    SystemFace = 1u << 6,   // the platform's interface font instead of Helvetica Neue
+    SystemFace = 1u << 6, // the platform's interface font instead of Helvetica Neue
     CancelButton = 1u << 7, // pushed by Escape (and Command-period)
     DefaultButton = 1u << 8, // pushed by Return
     Ticked = 1u << 9,
-    TextRight = 1u << 10,   // text fields
-    TextCenter = 1u << 11,  // text fields
+    TextRight = 1u << 10, // text fields
+    TextCenter = 1u << 11, // text fields
     NoFocusRing = 1u << 12,
     DisplayLight = 1u << 13, // "SF UI Display Light"
     RequiresSelection = 1u << 14,
@@ -40,27 +40,28 @@ inline constexpr int kSystemSizePx = 13;
 struct ControlRow {
     const char* name;
     QWidget* (*create)(Window1* window, QWidget* parent);
-    const char* parent;     // nullptr: the window; a panel or control name
-    int page;               // the parent panel's page; -1 when the parent is a control
+    const char* parent; // nullptr: the window; a panel or control name
+    int page; // the parent panel's page; -1 when the parent is a control
     int left, top, width, height; // window coordinates
-    const char* text;       // UTF-8, CR kept; %SUPPORT% and %POSTAGE% are settings
-    int fontPx;             // kSystemSize for the system size
+    const char* text; // UTF-8, CR kept; %SUPPORT% and %POSTAGE% are settings
+    int fontPx; // kSystemSize for the system size
     unsigned flags;
-    const char* events;     // handled events, comma separated
-    QStringList rows = {};  // pop-up rows
+    const char* events; // handled events, comma separated
+    QStringList rows = {}; // pop-up rows
     const char* cue = nullptr;
-    QRgb colour = 0;        // labels: text colour; shapes: fill (0: default)
-    QRgb border = 0;        // shapes: border colour
-    int pages = 0;          // page panels: number of pages
+    QRgb colour = 0; // labels: text colour; shapes: fill (0: default)
+    QRgb border = 0; // shapes: border colour
+    int pages = 0; // page panels: number of pages
     const char* columns = nullptr; // list boxes: column widths ("85%,0,0,15%", ",30", "366,")
-    int rowHeight = 0;      // list boxes: row height
+    int rowHeight = 0; // list boxes: row height
 };
 
 } // namespace cv
 
 // Names a control of the table and creates it as the kind of its member.
-#define CV_CTRL(member)                                                                    \
-    #member, [](::cv::Window1* w, QWidget* p) -> QWidget* {                               \
-        w->member = new std::remove_pointer_t<decltype(w->member)>(p);                     \
-        return w->member;                                                                  \
+#define CV_CTRL(member)                                                                                                \
+#member, [](::cv::Window1* w, QWidget* p) -> QWidget* {                               \
+        auto* control = new typename std::remove_cvref_t<decltype(w->member)>::element_type(p); \
+        w->member = control;                                                               \
+        return control;                                                                    \
     }
