@@ -9,16 +9,6 @@
 // privileged layers: lines run directly (as root does), and the fake sudo of
 // the tests (as for a user who is not root). Platforms: offscreen, and Xvfb
 // when it is installed.
-#include "app/ui/AppShell.h"
-#include "FirstPaintReport.h"
-#include "mainwindow/ui/Window1.h"
-#include "platform/Command.h"
-#include "platform/LaunchAgent.h"
-#include "platform/PrivilegedShell.h"
-#include "platform/ui/WidgetDialogs.h"
-#include "platform/UserAccounts.h"
-#include "privileged/MainMod.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,68 +19,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kRounds = 21;
-const QString kFakePassword = QStringLiteral("bench-pw");
-
-struct DirectShell final : cv::PrivilegedShell {
-    cv::CommandResult check(const QString&, const QString&) override
-    {
-        cv::CommandResult r;
-        r.started = true;
-        r.exitCode = 0;
-        return r;
-    }
-    cv::CommandResult run(const QString& line, const QString&, const QString&) override
-    {
-        return cv::CommandRunner::runShellLine(line);
-    }
-};
-
-struct NullAgent final : cv::LaunchAgent {
-    void stop(const QString&) override { }
-    void unload(const QString&) override { }
-    void load(const QString&) override { }
-    void start(const QString&) override { }
-};
-
-int runChild(int argc, char** argv)
-{
-    cv::CvApplication app(argc, argv);
-    cv::WidgetDialogs dialogs;
-    cv::DialogService::install(&dialogs);
-    DirectShell shell;
-    NullAgent agent;
-    const bool viaSudo = qEnvironmentVariableIsSet("CORVANTIS_SUDO");
-    if (!viaSudo)
-        cv::PrivilegedShell::install(&shell);
-    cv::LaunchAgent::install(&agent);
-    cv::MainMod::credentials().userName = cv::UserAccounts::loginName();
-    cv::MainMod::credentials().userPass = viaSudo ? kFakePassword : QStringLiteral("unused");
-
-    cv::AppShell::Open();
-    cv::Window1 window;
-    dialogs.setParentWindow(&window);
-    cv::AppShell::openMainWindow(&window, [](bool done) {
-        std::printf(done ? "done %ld\n" : "stopped %ld\n", cv::bench::residentKb());
-        std::fflush(stdout);
-        QCoreApplication::exit(done ? 0 : 1);
-    });
-    // Installed last, so it sees the first paint before the start-up
-    // sequence's own watcher and reports before the sequence runs.
-    cv::bench::FirstPaintReport paint;
-    window.installEventFilter(&paint);
-    return app.exec();
-}
+const QString kFakePassword = QStringLiteral("bench-pw"); // the child's, for the fake sudo
 
 QString self()
 {
@@ -100,6 +38,10 @@ QString minimalProgram()
 {
     return QFileInfo(self()).absolutePath() + QStringLiteral("/cv_minimal_window");
 }
+QString utilityProgram()
+{
+    return QFileInfo(self()).absolutePath() + QStringLiteral("/cv_startup_child");
+}
 
 struct Run {
     double paint = -1; // seconds to the first paint
@@ -107,17 +49,16 @@ struct Run {
     long rssKb = -1; // at the first paint
 };
 
-Run startOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+Run startOnce(const QString& program, bool wantsDone, const QProcessEnvironment& env)
 {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    child.start(program, args);
+    child.start(program, {});
     Run run;
     QByteArray out;
-    const bool wantsDone = !args.isEmpty();
     while (child.waitForReadyRead(30000) || child.bytesAvailable() > 0) {
         out += child.readAllStandardOutput();
         for (qsizetype nl; (nl = out.indexOf('\n')) >= 0; out.remove(0, nl + 1)) {
@@ -208,7 +149,7 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, L
     if (!env.contains(QStringLiteral("CORVANTIS_RESOURCES")))
         env.insert(QStringLiteral("CORVANTIS_RESOURCES"), QStringLiteral(CV_BUNDLE_RESOURCES));
     // The first run installs the driver parts into the private root.
-    if (startOnce(self(), { QStringLiteral("--child") }, env).done < 0) {
+    if (startOnce(utilityProgram(), true, env).done < 0) {
         state.SkipWithError("the utility did not finish its start-up");
         return;
     }
@@ -227,8 +168,8 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, L
     std::vector<double> rss;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
-            const Run m = startOnce(minimalProgram(), {}, base);
-            const Run u = startOnce(self(), { QStringLiteral("--child") }, env);
+            const Run m = startOnce(minimalProgram(), false, base);
+            const Run u = startOnce(utilityProgram(), true, env);
             if (m.paint < 0 || u.paint < 0 || u.done < 0) {
                 state.SkipWithError("a program did not reach its first paint");
                 return;
@@ -274,9 +215,6 @@ BENCHMARK_CAPTURE(BM_FirstPaintAgainstMinimalQt, xvfb_fakesudo, Platform::Xvfb, 
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--child") == 0)
-            return runChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
