@@ -85,9 +85,9 @@ const QString kBin = QStringLiteral(CV_BUNDLE_BIN);
 TEST(DeferredLibraries, NoProgramNeedsPopplerCupsOrAvahiToStart)
 {
     QStringList programs { kBin + "/corvantis-utility", kBin + "/cv-dev", QCoreApplication::applicationFilePath() };
-    // The benchmarks, when they are built.
+    // The benchmarks and the programs they run, when they are built.
     const QDir bench(kBin + "/../../bench");
-    for (const QString& name : bench.entryList({ "bench_*" }, QDir::Files | QDir::Executable))
+    for (const QString& name : bench.entryList(QDir::Files | QDir::Executable))
         programs.append(bench.filePath(name));
 
     const QRegularExpression deferred(QStringLiteral("^lib(poppler|cups|avahi-client|avahi-common)[.-]"));
