@@ -21,7 +21,8 @@ public:
 
 // The module's one exported function: opens `file`, or gives null with a
 // reason in *error. The caller owns the result. The name carries the version
-// of this interface, so a module of another build is refused when it loads.
+// of this interface (raised whenever PdfPages changes), so a module of another
+// version is refused when it loads.
 using PdfOpenFunction = PdfPages* (*)(const QString& file, QString* error);
 #define CV_PDF_OPEN_SYMBOL "cvPdfOpen1"
 
