@@ -19,7 +19,7 @@ const AvahiLibrary* avahiLibrary()
         CV_AVAHI_COMMON_FUNCTIONS(CV_AVAHI_RESOLVE)
 #undef CV_AVAHI_RESOLVE
         if (!common.ok()) {
-            qWarning().noquote() << "Avahi could not be loaded:" << common.error();
+            qInfo().noquote() << "Avahi could not be loaded:" << common.error();
             return nullptr;
         }
         SharedLibrary client("libavahi-client.so.3");
@@ -27,7 +27,7 @@ const AvahiLibrary* avahiLibrary()
         CV_AVAHI_CLIENT_FUNCTIONS(CV_AVAHI_RESOLVE)
 #undef CV_AVAHI_RESOLVE
         if (!client.ok()) {
-            qWarning().noquote() << "Avahi could not be loaded:" << client.error();
+            qInfo().noquote() << "Avahi could not be loaded:" << client.error();
             return nullptr;
         }
         return table;

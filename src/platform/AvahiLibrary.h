@@ -50,7 +50,8 @@ struct AvahiLibrary {
 
 // libavahi-common and libavahi-client, opened on the first call (once, from
 // any thread). Null when a library or one of its functions cannot be loaded;
-// the loader's reason is logged once, and callers take their "no daemon" path.
+// the loader's reason is logged once (as information, like a missing daemon),
+// and callers take their "no daemon" path.
 const AvahiLibrary* avahiLibrary();
 
 // The table, for code that already found avahiLibrary() non-null.
