@@ -11,10 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-// libcups marks its PPD functions deprecated; they are still the way to open
-// a PPD as the scheduler will.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
+// libcups opens a PPD as the scheduler will.
+#include "platform/CupsLibrary.h"
 
 namespace cv::maintenance {
 
@@ -44,14 +42,16 @@ struct SavedCopy {
 
 QString ppdProblem(const QString& path)
 {
+    if (!cupsLibrary())
+        return QStringLiteral("libcups could not be loaded.");
     const QByteArray file = QFile::encodeName(path);
-    ppd_file_t* ppd = ppdOpenFile(file.constData());
+    ppd_file_t* ppd = cups().ppdOpenFile(file.constData());
     if (!ppd) {
         int line = 0;
-        const ppd_status_t status = ppdLastError(&line);
-        return QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(ppdErrorString(status))).arg(line);
+        const ppd_status_t status = cups().ppdLastError(&line);
+        return QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(cups().ppdErrorString(status))).arg(line);
     }
-    ppdClose(ppd);
+    cups().ppdClose(ppd);
     return {};
 }
 

@@ -11,14 +11,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-common/address.h>
-#include <avahi-common/domain.h>
-#include <avahi-common/error.h>
-#include <avahi-common/malloc.h>
-#include <avahi-common/strlst.h>
-#include <avahi-common/timeval.h>
+#include "platform/AvahiLibrary.h"
+
 #include <avahi-common/watch.h>
 
 // ---- poll adapter: Avahi's watches and timeouts on Qt's event loop ---------
@@ -97,7 +91,7 @@ void timeoutSet(AvahiTimeout* t, const struct timeval* tv)
         t->timer->stop();
         return;
     }
-    const AvahiUsec age = avahi_age(tv); // negative while tv lies ahead
+    const AvahiUsec age = cv::avahi().avahi_age(tv); // negative while tv lies ahead
     const qint64 ms = age >= 0 ? 0 : qint64((-age + 999) / 1000);
     t->timer->start(int(qMin<qint64>(ms, 0x7fffffff)));
 }
@@ -147,18 +141,21 @@ class AvahiContext {
 public:
     AvahiContext()
     {
-        // Null when no daemon can be reached (no system bus): every browse
-        // and resolve then reports an error.
+        // Null when no daemon can be reached (no system bus) or Avahi is not
+        // installed: every browse and resolve then reports an error.
+        if (!avahiLibrary())
+            return;
         int error = 0;
-        m_client = avahi_client_new(qtPoll(), AVAHI_CLIENT_NO_FAIL, &AvahiContext::clientCallback, this, &error);
+        m_client
+            = avahi().avahi_client_new(qtPoll(), AVAHI_CLIENT_NO_FAIL, &AvahiContext::clientCallback, this, &error);
     }
     ~AvahiContext()
     {
         if (m_client)
-            avahi_client_free(m_client);
+            avahi().avahi_client_free(m_client);
     }
     AvahiClient* client() const { return m_client; }
-    int lastError() const { return m_client ? avahi_client_errno(m_client) : AVAHI_ERR_NO_DAEMON; }
+    int lastError() const { return m_client ? avahi().avahi_client_errno(m_client) : AVAHI_ERR_NO_DAEMON; }
 
 private:
     static void clientCallback(AvahiClient*, AvahiClientState, void*) { }
@@ -186,17 +183,23 @@ std::shared_ptr<AvahiContext> context()
     return c;
 }
 
+QString errorText(int code)
+{
+    return avahiLibrary() ? QString::fromUtf8(avahi().avahi_strerror(code))
+                          : QStringLiteral("Avahi could not be loaded");
+}
+
 TxtRecord txtFromList(AvahiStringList* list)
 {
     TxtRecord txt;
-    for (AvahiStringList* l = list; l; l = avahi_string_list_get_next(l)) {
+    for (AvahiStringList* l = list; l; l = avahi().avahi_string_list_get_next(l)) {
         char* key = nullptr;
         char* value = nullptr;
         size_t size = 0;
-        if (avahi_string_list_get_pair(l, &key, &value, &size) == 0) {
+        if (avahi().avahi_string_list_get_pair(l, &key, &value, &size) == 0) {
             txt.set(QString::fromUtf8(key), value ? QString::fromUtf8(value, qsizetype(size)) : QString());
-            avahi_free(key);
-            avahi_free(value);
+            avahi().avahi_free(key);
+            avahi().avahi_free(value);
         }
     }
     return txt;
@@ -236,9 +239,9 @@ public:
     {
         freeResolver();
         if (m_ctx->client())
-            m_resolver = avahi_service_resolver_new(m_ctx->client(), m_iface, m_protocol, m_name.toUtf8().constData(),
-                m_type.toUtf8().constData(), m_domain.toUtf8().constData(), AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
-                &resolverCallback, this);
+            m_resolver = avahi().avahi_service_resolver_new(m_ctx->client(), m_iface, m_protocol,
+                m_name.toUtf8().constData(), m_type.toUtf8().constData(), m_domain.toUtf8().constData(),
+                AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), &resolverCallback, this);
         if (!m_resolver) {
             const int code = m_ctx->lastError();
             QTimer::singleShot(0, this, [this, code] { emit didNotResolve(code, 0); });
@@ -259,11 +262,11 @@ public:
         if (m_monitor || !m_ctx->client())
             return;
         char full[AVAHI_DOMAIN_NAME_MAX];
-        if (avahi_service_name_join(full, sizeof full, m_name.toUtf8().constData(), m_type.toUtf8().constData(),
+        if (avahi().avahi_service_name_join(full, sizeof full, m_name.toUtf8().constData(), m_type.toUtf8().constData(),
                 m_domain.toUtf8().constData())
             < 0)
             return;
-        m_monitor = avahi_record_browser_new(m_ctx->client(), m_iface, m_protocol, full, AVAHI_DNS_CLASS_IN,
+        m_monitor = avahi().avahi_record_browser_new(m_ctx->client(), m_iface, m_protocol, full, AVAHI_DNS_CLASS_IN,
             AVAHI_DNS_TYPE_TXT, AvahiLookupFlags(0), &recordCallback, this);
     }
 
@@ -272,14 +275,14 @@ private:
     {
         m_timeout.stop();
         if (m_resolver) {
-            avahi_service_resolver_free(m_resolver);
+            avahi().avahi_service_resolver_free(m_resolver);
             m_resolver = nullptr;
         }
     }
     void freeMonitor()
     {
         if (m_monitor) {
-            avahi_record_browser_free(m_monitor);
+            avahi().avahi_record_browser_free(m_monitor);
             m_monitor = nullptr;
         }
     }
@@ -292,7 +295,7 @@ private:
         if (event == AVAHI_RESOLVER_FOUND) {
             if (address) {
                 char text[AVAHI_ADDRESS_STR_MAX];
-                avahi_address_snprint(text, sizeof text, address);
+                avahi().avahi_address_snprint(text, sizeof text, address);
                 self->m_addresses = { QString::fromLatin1(text) };
             }
             self->m_port = port;
@@ -313,10 +316,10 @@ private:
         if (event != AVAHI_BROWSER_NEW || !rdata)
             return;
         AvahiStringList* list = nullptr;
-        if (avahi_string_list_parse(rdata, size, &list) < 0)
+        if (avahi().avahi_string_list_parse(rdata, size, &list) < 0)
             return;
         TxtRecord txt = txtFromList(list);
-        avahi_string_list_free(list);
+        avahi().avahi_string_list_free(list);
         if (txt == self->m_txt)
             return;
         self->m_txt = txt;
@@ -344,23 +347,23 @@ public:
     ~AvahiBrowser() override
     {
         if (m_browser)
-            avahi_service_browser_free(m_browser);
+            avahi().avahi_service_browser_free(m_browser);
     }
 
     void searchForServicesOfType(const QString& type, const QString& domain) override
     {
         if (m_browser)
-            avahi_service_browser_free(m_browser);
+            avahi().avahi_service_browser_free(m_browser);
         m_browser = nullptr;
         const QByteArray d = domain.toUtf8();
         if (m_ctx->client())
-            m_browser = avahi_service_browser_new(m_ctx->client(), AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+            m_browser = avahi().avahi_service_browser_new(m_ctx->client(), AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
                 type.toUtf8().constData(), d.isEmpty() ? nullptr : d.constData(), AvahiLookupFlags(0), &browseCallback,
                 this);
         if (!m_browser) {
             const int code = m_ctx->lastError();
             // Told apart from "no printers" in the log; the list shows as usual.
-            qInfo().noquote() << "Bonjour browsing for" << type << "is not possible:" << avahi_strerror(code);
+            qInfo().noquote() << "Bonjour browsing for" << type << "is not possible:" << errorText(code);
             QTimer::singleShot(0, this, [this, code] { emit searchError(code, 0); });
         }
     }
@@ -398,7 +401,7 @@ private:
             break;
         }
         case AVAHI_BROWSER_FAILURE:
-            qInfo().noquote() << "Bonjour browsing failed:" << avahi_strerror(self->m_ctx->lastError());
+            qInfo().noquote() << "Bonjour browsing failed:" << avahi().avahi_strerror(self->m_ctx->lastError());
             emit self->searchError(self->m_ctx->lastError(), 0);
             break;
         case AVAHI_BROWSER_ALL_FOR_NOW:

@@ -1,95 +1,106 @@
 #include "platform/PageSource.h"
 
+#include "BuildConfig.h"
+#include "platform/PdfPages.h"
+#include "platform/SharedLibrary.h"
+#include "platform/SystemPaths.h"
+
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
-
-#include <poppler-qt6.h>
 
 namespace cv {
 
-PdfDocument::PdfDocument(std::unique_ptr<Poppler::Document> doc)
-    : doc_(std::move(doc))
+PdfDocument::PdfDocument(std::unique_ptr<PdfPages> pages)
+    : pages_(std::move(pages))
 {
 }
 
 PdfDocument::~PdfDocument() = default;
 
-std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* error)
+QString pdfModuleName()
 {
-    auto fail = [&](const QString& why) {
+    return QStringLiteral(CV_PDF_MODULE);
+}
+
+QStringList pdfModuleFolders()
+{
+    QStringList folders;
+    const QString own = SystemPaths::executableFolder();
+    if (!own.isEmpty())
+        folders.append(own);
+    // A bundle carries its own module: a missing one is never taken from the
+    // build folder, which need not exist where the bundle was installed.
+    const bool inBundle = !own.isEmpty()
+        && QFileInfo::exists(own + QStringLiteral("/../Resources/") + QStringLiteral(CV_BUNDLE_MARKER));
+    const QString build = QStringLiteral(CV_BUILD_BUNDLE_BIN);
+    if (!inBundle && QDir::isAbsolutePath(build) && QDir::cleanPath(build) != own)
+        folders.append(QDir::cleanPath(build));
+    return folders;
+}
+
+PdfOpenFunction loadPdfModule(const QStringList& folders, QString* error)
+{
+    QStringList reasons;
+    for (const QString& folder : folders) {
+        if (!QDir::isAbsolutePath(folder))
+            continue; // never a path the loader would look up in the current folder
+        SharedLibrary module(QFile::encodeName(folder + QLatin1Char('/') + pdfModuleName()).constData());
+        PdfOpenFunction open = nullptr;
+        module.resolve(open, CV_PDF_OPEN_SYMBOL);
+        if (module.ok())
+            return open;
+        reasons.append(module.error());
+    }
+    if (error)
+        *error = reasons.isEmpty() ? QStringLiteral("no folder to look in") : reasons.join(QStringLiteral("; "));
+    return nullptr;
+}
+
+std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction open, const QString& file, QString* error)
+{
+    QString why;
+    PdfPages* pages = nullptr;
+    if (open)
+        pages = open(file, &why);
+    else
+        why = QStringLiteral("\"%1\" cannot be read: the PDF module (%2) could not be loaded.")
+                  .arg(QFileInfo(file).fileName(), pdfModuleName());
+    if (!pages) {
         if (error)
             *error = why;
-        return std::unique_ptr<PdfDocument>();
-    };
-    const QString name = QFileInfo(file).fileName();
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
-    if (!doc)
-        return fail(QStringLiteral("\"%1\" is not a readable PDF file.").arg(name));
-    if (doc->isLocked())
-        return fail(QStringLiteral("\"%1\" is protected with a password.").arg(name));
-    if (doc->numPages() < 1)
-        return fail(QStringLiteral("\"%1\" has no pages.").arg(name));
-    doc->setRenderHint(Poppler::Document::Antialiasing, true);
-    doc->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    doc->setRenderHint(Poppler::Document::ThinLineSolid, false);
-    doc->setPaperColor(Qt::white);
-    return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(doc)));
+        return nullptr;
+    }
+    return std::unique_ptr<PdfDocument>(new PdfDocument(std::unique_ptr<PdfPages>(pages)));
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* error)
+{
+    // Loaded once, on the first open, from any thread; a failure is logged once.
+    static const PdfOpenFunction module = [] {
+        QString why;
+        const PdfOpenFunction found = loadPdfModule(pdfModuleFolders(), &why);
+        if (!found)
+            qWarning().noquote() << "The PDF module could not be loaded:" << why;
+        return found;
+    }();
+    return openPdfWith(module, file, error);
 }
 
 int PdfDocument::pageCount() const
 {
-    return doc_->numPages();
-}
-
-// Poppler applies the page's /Rotate on top of the rotation it is asked for;
-// asking for the opposite turn draws the page as stored.
-static Poppler::Page::Rotation undoRotate(Poppler::Page::Orientation o)
-{
-    switch (o) {
-    case Poppler::Page::Landscape: // /Rotate 90
-        return Poppler::Page::Rotate270;
-    case Poppler::Page::UpsideDown:
-        return Poppler::Page::Rotate180;
-    case Poppler::Page::Seascape: // /Rotate 270
-        return Poppler::Page::Rotate90;
-    default:
-        return Poppler::Page::Rotate0;
-    }
-}
-
-static bool quarterTurned(Poppler::Page::Orientation o)
-{
-    return o == Poppler::Page::Landscape || o == Poppler::Page::Seascape;
+    return pages_->pageCount();
 }
 
 QSizeF PdfDocument::pageSize(int n) const
 {
-    if (n < 1 || n > doc_->numPages())
-        return {};
-    std::unique_ptr<Poppler::Page> page = doc_->page(n - 1);
-    if (!page)
-        return {};
-    const QSizeF s = page->pageSizeF(); // after /Rotate
-    return quarterTurned(page->orientation()) ? s.transposed() : s;
+    return pages_->pageSize(n);
 }
 
 QImage PdfDocument::render(int n, QSize picture) const
 {
-    if (n < 1 || n > doc_->numPages() || picture.isEmpty())
-        return {};
-    std::unique_ptr<Poppler::Page> page = doc_->page(n - 1);
-    if (!page)
-        return {};
-    const QImage drawn = page->renderToImage(72.0, 72.0, -1, -1, -1, -1, undoRotate(page->orientation()));
-    if (drawn.isNull())
-        return {};
-    QImage out(picture, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    // PDF pages grow upwards from their lower-left corner.
-    p.drawImage(0, picture.height() - drawn.height(), drawn);
-    return out;
+    return pages_->render(n, picture);
 }
 
 QImage readPictureFile(const QString& file, qint64 maxPixels, QString* error)

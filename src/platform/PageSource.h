@@ -3,17 +3,17 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include "platform/PdfPages.h"
 
 #include <memory>
-
-namespace Poppler {
-class Document;
-}
 
 namespace cv {
 
 // An open PDF file, drawn page by page at one pixel per point, antialiased,
-// on white, without the page's /Rotate attribute. Built over Poppler.
+// on white, without the page's /Rotate attribute. Built over Poppler, which
+// lives in a plug-in of its own (the PDF module) loaded on the first open.
 class PdfDocument {
 public:
     ~PdfDocument();
@@ -21,7 +21,8 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Opens a PDF; null (with a reason in *error) for a missing, unreadable,
-    // broken or encrypted file, or one without pages.
+    // broken or encrypted file, or one without pages, or when the PDF module
+    // cannot be loaded.
     static std::unique_ptr<PdfDocument> open(const QString& file, QString* error = nullptr);
 
     int pageCount() const;
@@ -35,9 +36,25 @@ public:
     QImage render(int n, QSize picture) const;
 
 private:
-    explicit PdfDocument(std::unique_ptr<Poppler::Document> doc);
-    std::unique_ptr<Poppler::Document> doc_;
+    explicit PdfDocument(std::unique_ptr<PdfPages> pages);
+    friend std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction, const QString&, QString*);
+    std::unique_ptr<PdfPages> pages_;
 };
+
+// ---- the PDF module, for PdfDocument and its tests ----
+
+// The module's file name.
+QString pdfModuleName();
+// Where the module is looked for, in order: the running executable's folder;
+// then, for a program that is not part of a bundle (tests, benchmarks), the
+// build's bundle. Absolute folders only.
+QStringList pdfModuleFolders();
+// The module's open function from the first of `folders` whose module loads;
+// null with the loader's reasons in *error.
+PdfOpenFunction loadPdfModule(const QStringList& folders, QString* error);
+// PdfDocument::open through `open`; a null `open` (no module) gives null with
+// a reason in *error.
+std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction open, const QString& file, QString* error);
 
 // Reads a picture file (whatever Qt's image readers take). A null picture,
 // with a reason in *error, when the file is not a readable picture or has

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -40,6 +42,9 @@ constexpr PlatformTable kPlatform{"/usr/lib/cups/backend/", "lpadmin", "root", "
 constexpr const char* kDriverFolder = "/Library/Printers/Corvantis/";
 constexpr const char* kSupportFolder = "/Library/Application Support/Corvantis/";
 constexpr const char* kInternetPlugin = "/Library/Internet Plug-Ins/CorvantisUPSPlugIn.plugin";
+
+// The running program's own file, as the kernel names it.
+constexpr const char* kSelfExecutable = "/proc/self/exe";
 
 std::unique_ptr<SystemPaths>& holder()
 {
@@ -91,6 +96,12 @@ SystemPaths::SystemPaths()
 
     const QString sudo = qEnvironmentVariable("CORVANTIS_SUDO");
     m_sudo = sudo.isEmpty() ? QString::fromLatin1(kPlatform.sudo) : sudo;
+}
+
+QString SystemPaths::executableFolder()
+{
+    const QString exe = QFile::symLinkTarget(QString::fromLatin1(kSelfExecutable));
+    return exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
 }
 
 QString SystemPaths::underRoot(const QString& absolute) const

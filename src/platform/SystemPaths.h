@@ -28,6 +28,10 @@ public:
 
     SystemPaths();
 
+    // The folder of the running executable, links resolved; empty when the
+    // system does not tell. Needs no application object.
+    static QString executableFolder();
+
     QString root() const { return m_root; }
     // An absolute path of the designed layout, placed under the root.
     QString underRoot(const QString& absolute) const;

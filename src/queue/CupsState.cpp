@@ -1,6 +1,6 @@
 #include "queue/CupsState.h"
 
-#include <cups/cups.h>
+#include "platform/CupsLibrary.h"
 
 #include <memory>
 
@@ -9,25 +9,29 @@ namespace cv::CupsState {
 namespace {
 
 struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { cups().httpClose(http); }
 };
 struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t* ipp) const { cups().ippDelete(ipp); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
 // A fresh connection to the scheduler named by CUPS_SERVER (or the
 // client.conf default); libcups caches the server, so it is read again.
+// Without libcups the scheduler counts as not answering.
 Http connectToScheduler()
 {
-    cupsSetServer(nullptr);
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    if (!cupsLibrary())
+        return Http();
+    cups().cupsSetServer(nullptr);
+    return Http(cups().httpConnect2(
+        cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, 10000, nullptr));
 }
 
 QString text(ipp_attribute_t* attribute, int index = 0)
 {
-    const char* value = ippGetString(attribute, index, nullptr);
+    const char* value = cups().ippGetString(attribute, index, nullptr);
     return value ? QString::fromUtf8(value) : QString();
 }
 
@@ -36,14 +40,14 @@ const char* const kPrinterAttributes[] = { "printer-name", "printer-info", "prin
 
 ipp_t* newRequest(ipp_op_t operation)
 {
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* request = cups().ippNewRequest(operation);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
     return request;
 }
 
 void addPrinterAttributes(ipp_t* request)
 {
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         int(sizeof kPrinterAttributes / sizeof *kPrinterAttributes), nullptr, kPrinterAttributes);
 }
 
@@ -59,9 +63,9 @@ QList<Queue> printersOf(ipp_t* response)
         current = Queue();
         inPrinter = false;
     };
-    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-        const char* name = ippGetName(a);
-        if (!name || ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+    for (ipp_attribute_t* a = cups().ippFirstAttribute(response); a; a = cups().ippNextAttribute(response)) {
+        const char* name = cups().ippGetName(a);
+        if (!name || cups().ippGetGroupTag(a) != IPP_TAG_PRINTER) {
             flush();
             continue;
         }
@@ -72,13 +76,13 @@ QList<Queue> printersOf(ipp_t* response)
         else if (n == "printer-info")
             current.info = text(a);
         else if (n == "printer-state")
-            current.state = ippGetInteger(a, 0);
+            current.state = cups().ippGetInteger(a, 0);
         else if (n == "printer-state-message")
             current.stateMessage = text(a);
         else if (n == "printer-is-accepting-jobs")
-            current.accepting = ippGetBoolean(a, 0) != 0;
+            current.accepting = cups().ippGetBoolean(a, 0) != 0;
         else if (n == "printer-state-reasons") {
-            for (int i = 0; i < ippGetCount(a); ++i)
+            for (int i = 0; i < cups().ippGetCount(a); ++i)
                 current.reasons.append(text(a, i));
         }
     }
@@ -88,14 +92,14 @@ QList<Queue> printersOf(ipp_t* response)
 
 bool succeeded(ipp_t* response)
 {
-    return response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    return response && cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 QString printerUri(const QString& name)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-        name.toUtf8().constData());
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups().ippPort(),
+        "/printers/%s", name.toUtf8().constData());
     return QString::fromUtf8(uri);
 }
 
@@ -116,11 +120,11 @@ std::optional<QList<Queue>> queues()
         return std::nullopt;
     ipp_t* request = newRequest(IPP_OP_CUPS_GET_PRINTERS);
     addPrinterAttributes(request);
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    Ipp response(cups().cupsDoRequest(http.get(), request, "/"));
     if (!response)
         return std::nullopt;
     // A scheduler without any queue answers "not found".
-    if (ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND)
+    if (cups().ippGetStatusCode(response.get()) == IPP_STATUS_ERROR_NOT_FOUND)
         return QList<Queue>();
     if (!succeeded(response.get()))
         return std::nullopt;
@@ -149,9 +153,9 @@ QueueRead readQueue(const QString& name)
     const QByteArray uri = printerUri(name).toUtf8();
 
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     addPrinterAttributes(request);
-    Ipp printer(cupsDoRequest(http.get(), request, "/"));
+    Ipp printer(cups().cupsDoRequest(http.get(), request, "/"));
     if (!printer)
         return out;
     out.answered = true;
@@ -166,11 +170,11 @@ QueueRead readQueue(const QString& name)
     static const char* const jobAttributes[]
         = { "job-id", "job-name", "job-originating-user-name", "job-k-octets", "job-state" };
     request = newRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         int(sizeof jobAttributes / sizeof *jobAttributes), nullptr, jobAttributes);
-    Ipp jobs(cupsDoRequest(http.get(), request, "/"));
+    Ipp jobs(cups().cupsDoRequest(http.get(), request, "/"));
     if (!succeeded(jobs.get()))
         return out;
     Job current;
@@ -179,23 +183,23 @@ QueueRead readQueue(const QString& name)
             out.jobs.append(current);
         current = Job();
     };
-    for (ipp_attribute_t* a = ippFirstAttribute(jobs.get()); a; a = ippNextAttribute(jobs.get())) {
-        const char* attr = ippGetName(a);
-        if (!attr || ippGetGroupTag(a) != IPP_TAG_JOB) {
+    for (ipp_attribute_t* a = cups().ippFirstAttribute(jobs.get()); a; a = cups().ippNextAttribute(jobs.get())) {
+        const char* attr = cups().ippGetName(a);
+        if (!attr || cups().ippGetGroupTag(a) != IPP_TAG_JOB) {
             flush();
             continue;
         }
         const QByteArray n(attr);
         if (n == "job-id")
-            current.id = ippGetInteger(a, 0);
+            current.id = cups().ippGetInteger(a, 0);
         else if (n == "job-name")
             current.title = text(a);
         else if (n == "job-originating-user-name")
             current.owner = text(a);
         else if (n == "job-k-octets")
-            current.kiloBytes = ippGetInteger(a, 0);
+            current.kiloBytes = cups().ippGetInteger(a, 0);
         else if (n == "job-state")
-            current.state = ippGetInteger(a, 0);
+            current.state = cups().ippGetInteger(a, 0);
     }
     flush();
     return out;

@@ -19,8 +19,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
+#include "platform/CupsLibrary.h"
 
 using namespace cv;
 using namespace cv::test;
@@ -87,24 +86,29 @@ QStringList cupstestppdFailures(const QStringList& files, int* exitCode)
 // Opens a PPD with libcups; empty when all is well.
 QString libcupsProblem(const QString& path)
 {
+    if (!cupsLibrary())
+        return QStringLiteral("libcups could not be loaded");
     const QByteArray file = QFile::encodeName(path);
-    ppd_file_t* ppd = ppdOpenFile(file.constData());
+    ppd_file_t* ppd = cups().ppdOpenFile(file.constData());
     if (!ppd) {
         int line = 0;
-        const ppd_status_t status = ppdLastError(&line);
-        return QStringLiteral("ppdOpenFile: %1 (line %2)").arg(QString::fromUtf8(ppdErrorString(status))).arg(line);
+        const ppd_status_t status = cups().ppdLastError(&line);
+        return QStringLiteral("ppdOpenFile: %1 (line %2)")
+            .arg(QString::fromUtf8(cups().ppdErrorString(status)))
+            .arg(line);
     }
     QString problem;
-    ppdMarkDefaults(ppd);
-    if (ppdConflicts(ppd) != 0)
+    cups().ppdMarkDefaults(ppd);
+    if (cups().ppdConflicts(ppd) != 0)
         problem = QStringLiteral("conflicts among the defaults");
-    else if (!ppdPageSize(ppd, nullptr))
+    else if (!cups().ppdPageSize(ppd, nullptr))
         problem = QStringLiteral("no default page size");
-    else if (!ppdFindAttr(ppd, "QuasiSet0", nullptr))
+    else if (!cups().ppdFindAttr(ppd, "QuasiSet0", nullptr))
         problem = QStringLiteral("no settings lines");
-    else if (ppd_attr_t* a = ppdFindAttr(ppd, "cupsSNMPSupplies", nullptr); !a || qstrcmp(a->value, "False") != 0)
+    else if (ppd_attr_t* a = cups().ppdFindAttr(ppd, "cupsSNMPSupplies", nullptr);
+             !a || qstrcmp(a->value, "False") != 0)
         problem = QStringLiteral("cupsSNMPSupplies is not False");
-    ppdClose(ppd);
+    cups().ppdClose(ppd);
     return problem;
 }
 
@@ -171,16 +175,18 @@ namespace {
 // the file does not open or the choice is missing.
 QString libcupsSizeText(const QString& path, const QString& keyword)
 {
-    ppd_file_t* ppd = ppdOpenFile(QFile::encodeName(path).constData());
+    if (!cupsLibrary())
+        return {};
+    ppd_file_t* ppd = cups().ppdOpenFile(QFile::encodeName(path).constData());
     if (!ppd)
         return {};
     QString text;
-    if (ppd_choice_t* c = ppdFindChoice(ppdFindOption(ppd, "PageSize"), keyword.toUtf8().constData()))
+    if (ppd_choice_t* c = cups().ppdFindChoice(cups().ppdFindOption(ppd, "PageSize"), keyword.toUtf8().constData()))
         text = QString::fromUtf8(c->text);
-    ppd_size_t* size = ppdPageSize(ppd, keyword.toUtf8().constData());
+    ppd_size_t* size = cups().ppdPageSize(ppd, keyword.toUtf8().constData());
     if (!size || size->width <= 0 || size->length <= 0)
         text = QStringLiteral("(no dimensions)");
-    ppdClose(ppd);
+    cups().ppdClose(ppd);
     return text;
 }
 
