@@ -1,7 +1,7 @@
 // Start-up of the utility from process start to the main window's first
 // paint, against a minimal Qt widgets program (cv_minimal_window: a label and
 // a button) on the same platform. The two run interleaved, round-robin, each
-// run a fresh process; the medians and their ratio are reported, with the
+// run a fresh process; both medians and the median of the rounds' ratios are reported, with the
 // utility's resident memory at its first paint and the time until its
 // start-up sequence has finished (driver parts checked).
 //
@@ -164,7 +164,7 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, L
         env.insert(QStringLiteral("CORVANTIS_SUDO"), sudo);
     }
 
-    std::vector<double> minimal, utility, ready;
+    std::vector<double> minimal, utility, ready, ratios;
     std::vector<double> rss;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
@@ -176,12 +176,15 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, L
             }
             minimal.push_back(m.paint);
             utility.push_back(u.paint);
+            ratios.push_back(u.paint / m.paint);
             ready.push_back(u.done);
             rss.push_back(u.rssKb / 1024.0);
         }
         state.SetIterationTime(median(utility));
     }
-    const double ratio = median(utility) / median(minimal);
+    // The machine's speed drifts over seconds (shared hosts): the two runs of
+    // a round see the same speed, so the ratio is the median of the rounds'.
+    const double ratio = median(ratios);
     state.counters["minimal_ms"] = median(minimal) * 1000;
     state.counters["utility_ms"] = median(utility) * 1000;
     state.counters["ratio"] = ratio;
