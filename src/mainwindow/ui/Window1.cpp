@@ -209,6 +209,8 @@ Window1::Window1(QWidget* parent)
 
 Window1::~Window1()
 {
+    // Nothing is built into a window that is going away.
+    m_buildingPages = true;
     if (g_current == this)
         g_current = nullptr;
     if (InstallHost::current() == this)
