@@ -578,11 +578,10 @@ void Window1::paintEvent(QPaintEvent*)
     // Below an in-window menu bar the design's coordinates start lower.
     g.translate(0, windowBand(this));
     // The header band keeps the window's background colour; a faint white line
-    // under it, then the light page background down to the bottom.
-    g.setOpacity(0.3);
-    g.setPen(QColor(0xFF, 0xFF, 0xFF));
-    g.drawLine(0, 42, width(), 42);
-    g.setOpacity(1.0);
+    // under it (white at 30 %, filled as a row: a translucent pen stroke costs
+    // milliseconds at the first paint), then the light page background down
+    // to the bottom.
+    g.fillRect(0, 42, width(), 1, QColor(0xFF, 0xFF, 0xFF, 76));
     g.fillRect(0, 43, width(), height() - 43, QColor(0xFA, 0xFA, 0xFA));
 }
 

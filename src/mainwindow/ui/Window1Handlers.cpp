@@ -4,8 +4,8 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "maintenance/MaintenanceController.h"
-#include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/DesignFont.h"
+#include "mainwindow/WindowHeights.h"
 #include "platform/ModifierSource.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
@@ -39,32 +39,31 @@ void Window1::MainTabs_CellPaint(QPainter* g, int index)
     if (selected)
         g->fillRect(0, 0, width, height, QColor(0xFA, 0xFA, 0xFA));
 
-    static const char* const icons[2][2] = {{"Add", "AddOn"}, {"Maintenance", "MaintenanceOn"}};
+    static const char* const icons[2][2] = { { "Add", "AddOn" }, { "Maintenance", "MaintenanceOn" } };
     if (index >= 0 && index < 2) {
         const QPixmap icon = picture(QString::fromLatin1(icons[index][selected ? 1 : 0]));
         if (!icon.isNull())
             g->drawPixmap(QRect(15, 5, 30, 30), icon);
     }
 
-    g->setRenderHint(QPainter::Antialiasing, false);
-    g->setOpacity(1.0);
-    g->setPen(QColor(40, 44, 49));
-    g->drawLine(0, 0, width, 0);
-
-    g->setOpacity(0.2);
+    // One-pixel edges, filled as rows and columns (a translucent pen stroke
+    // costs milliseconds at the first paint); the faint ones at 20 %.
+    const QColor edge(40, 44, 49);
+    const QColor faintEdge(40, 44, 49, 51);
+    g->fillRect(0, 0, width, 1, edge);
     if (!selected)
-        g->drawLine(0, height - 1, width, height - 1);
+        g->fillRect(0, height - 1, width, 1, faintEdge);
     if (separator)
-        g->drawLine(width - 1, 0, width - 1, height - 1);
+        g->fillRect(width - 1, 0, 1, height, faintEdge);
     if (selected && index > 0)
-        g->drawLine(0, 0, 0, height - 1);
-    g->setPen(QColor(0xFF, 0xFF, 0xFF));
+        g->fillRect(0, 0, 1, height, faintEdge);
     if (separator)
-        g->drawLine(width - 2, 0, width - 2, height - 1);
+        g->fillRect(width - 2, 0, 1, height, QColor(0xFF, 0xFF, 0xFF, 51));
 
-    g->setOpacity(1.0);
     g->setPen(selected ? QColor(0, 0, 0) : QColor(255, 255, 255));
-    const QString caption = index == 0 ? QStringLiteral("Install") : index == 1 ? QStringLiteral("Maintenance") : QString();
+    const QString caption = index == 0 ? QStringLiteral("Install")
+        : index == 1                   ? QStringLiteral("Maintenance")
+                                       : QString();
     const QFontMetricsF metrics(font);
     const int x = int((width - metrics.horizontalAdvance(caption)) / 2.0);
     const int y = int((height - metrics.height()) / 2.0 + metrics.ascent());
@@ -118,16 +117,15 @@ void Window1::PagePanel3_Change()
 void Window1::connectionPop_Open()
 {
     connectionPop->clear();
-    connectionPop->addItems({QStringLiteral("USB Connected Printer"), QStringLiteral("Network Connected Printer"),
-                             QStringLiteral("Bonjour Shared Printer"),
-                             QStringLiteral("Corvantis Tetherly Shared Printer")});
+    connectionPop->addItems({ QStringLiteral("USB Connected Printer"), QStringLiteral("Network Connected Printer"),
+        QStringLiteral("Bonjour Shared Printer"), QStringLiteral("Corvantis Tetherly Shared Printer") });
     connectionPop->setCurrentIndex(0);
 }
 
 void Window1::PopupMenu5_Open()
 {
-    PopupMenu5->addItems({QStringLiteral("HP Jet Direct - RAW"), QStringLiteral("IPP-Internet Printing Protocol"),
-                          QStringLiteral("TCP-IP LPR/LPD")});
+    PopupMenu5->addItems({ QStringLiteral("HP Jet Direct - RAW"), QStringLiteral("IPP-Internet Printing Protocol"),
+        QStringLiteral("TCP-IP LPR/LPD") });
 }
 
 void Window1::measPop_Open()
@@ -137,31 +135,96 @@ void Window1::measPop_Open()
 
 // ---- Maintenance (filled by the maintenance tools) ----------------------------------
 
-void Window1::fillprintmenu(QComboBox*) { maintenance().fillprintmenu(); }
-void Window1::unCompBtn_Action() { maintenance().unCompBtn_Action(); }
-void Window1::pauseSaveBtn_Action() { maintenance().pauseSaveBtn_Action(); }
-void Window1::delChunkSaveBtn_Action() { maintenance().delChunkSaveBtn_Action(); }
-void Window1::debugChk_Action() { maintenance().debugChk_Action(debugChk->isChecked()); }
-void Window1::debugChk_Open() { maintenance().debugChk_Open(); }
-void Window1::sendBtn_Action() { maintenance().sendBtn_Action(); }
-void Window1::maintTestBtn_Action() { maintenance().maintTestBtn_Action(); }
-void Window1::maintQueueBtn_Action() { maintenance().maintQueueBtn_Action(); }
-void Window1::maintIntNameBtn_Action() { maintenance().maintIntNameBtn_Action(); }
-void Window1::maintDelBtn_Action() { maintenance().maintDelBtn_Action(); }
-void Window1::uninstBtn_Action() { maintenance().uninstBtn_Action(); }
-void Window1::maintAdjDefBtn_Action() { maintenance().maintAdjDefBtn_Action(); }
-void Window1::maintAdjExtracBtn_Action() { maintenance().maintAdjExtracBtn_Action(); }
-void Window1::maintExportBtn_Action() { maintenance().maintExportBtn_Action(); }
-void Window1::maintImportBtn_Action() { maintenance().maintImportBtn_Action(); }
-void Window1::maintAdjPageBtn_Action() { maintenance().maintAdjPageBtn_Action(); }
-void Window1::maintCalibrateBtn_Action() { maintenance().maintCalibrateBtn_Action(); }
-void Window1::maintResetPrinterBtn_Action() { maintenance().maintResetPrinterBtn_Action(); }
-void Window1::refrBtn_Action() { maintenance().refrBtn_Action(); }
-void Window1::port_Change() { maintenance().port_Change(); }
+void Window1::fillprintmenu(QComboBox*)
+{
+    maintenance().fillprintmenu();
+}
+void Window1::unCompBtn_Action()
+{
+    maintenance().unCompBtn_Action();
+}
+void Window1::pauseSaveBtn_Action()
+{
+    maintenance().pauseSaveBtn_Action();
+}
+void Window1::delChunkSaveBtn_Action()
+{
+    maintenance().delChunkSaveBtn_Action();
+}
+void Window1::debugChk_Action()
+{
+    maintenance().debugChk_Action(debugChk->isChecked());
+}
+void Window1::debugChk_Open()
+{
+    maintenance().debugChk_Open();
+}
+void Window1::sendBtn_Action()
+{
+    maintenance().sendBtn_Action();
+}
+void Window1::maintTestBtn_Action()
+{
+    maintenance().maintTestBtn_Action();
+}
+void Window1::maintQueueBtn_Action()
+{
+    maintenance().maintQueueBtn_Action();
+}
+void Window1::maintIntNameBtn_Action()
+{
+    maintenance().maintIntNameBtn_Action();
+}
+void Window1::maintDelBtn_Action()
+{
+    maintenance().maintDelBtn_Action();
+}
+void Window1::uninstBtn_Action()
+{
+    maintenance().uninstBtn_Action();
+}
+void Window1::maintAdjDefBtn_Action()
+{
+    maintenance().maintAdjDefBtn_Action();
+}
+void Window1::maintAdjExtracBtn_Action()
+{
+    maintenance().maintAdjExtracBtn_Action();
+}
+void Window1::maintExportBtn_Action()
+{
+    maintenance().maintExportBtn_Action();
+}
+void Window1::maintImportBtn_Action()
+{
+    maintenance().maintImportBtn_Action();
+}
+void Window1::maintAdjPageBtn_Action()
+{
+    maintenance().maintAdjPageBtn_Action();
+}
+void Window1::maintCalibrateBtn_Action()
+{
+    maintenance().maintCalibrateBtn_Action();
+}
+void Window1::maintResetPrinterBtn_Action()
+{
+    maintenance().maintResetPrinterBtn_Action();
+}
+void Window1::refrBtn_Action()
+{
+    maintenance().refrBtn_Action();
+}
+void Window1::port_Change()
+{
+    maintenance().port_Change();
+}
 
 // ---- Wizard (the rest is in src/wizard/ui/Window1WizardHandlers.cpp) ----------------------
 
-void Window1::printerPop1_Change() {}
+void Window1::printerPop1_Change()
+{
+}
 
 // ---- Label sizes (filled by the label-size pages) -----------------------------------
 
@@ -169,35 +232,94 @@ void Window1::printerPop1_Change() {}
 
 // ---- Extraction presets (filled by the extraction questions) -------------------------
 
-void Window1::amazNoBtn_Action() {}
-void Window1::amazYesBtn_Action() {}
-void Window1::PushButton10_Action() {}
-void Window1::nextBtn10_Action() {}
-void Window1::backBtn82_Action() {}
-void Window1::nextBtn11_Action() {}
-void Window1::backBtn811_Action() {}
-void Window1::customExtracBtn_Action() {}
-void Window1::extracPresetPop_Change() {}
-void Window1::backBtn8113_Action() {}
-void Window1::printingFromBackBtn_Action() {}
-void Window1::printingFromNextBtn_Action() {}
-bool Window1::printFromLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
-bool Window1::printFromLst_CellTextPaint(QPainter*, const QRect&, int, int) { return false; }
-void Window1::printFromLst_Change() {}
-void Window1::printingLabelTypeBackBtn_Action() {}
-void Window1::printingLabelTypeNextBtn_Action() {}
-bool Window1::printTypeLst_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
-bool Window1::printTypeLst_CellTextPaint(QPainter*, const QRect&, int, int) { return false; }
-void Window1::printTypeLst_Change() {}
-bool Window1::printTypeLst_CellClick(int, int, int, int) { return false; }
-void Window1::selCourImg_Paint(QPainter*) {}
+void Window1::amazNoBtn_Action()
+{
+}
+void Window1::amazYesBtn_Action()
+{
+}
+void Window1::PushButton10_Action()
+{
+}
+void Window1::nextBtn10_Action()
+{
+}
+void Window1::backBtn82_Action()
+{
+}
+void Window1::nextBtn11_Action()
+{
+}
+void Window1::backBtn811_Action()
+{
+}
+void Window1::customExtracBtn_Action()
+{
+}
+void Window1::extracPresetPop_Change()
+{
+}
+void Window1::backBtn8113_Action()
+{
+}
+void Window1::printingFromBackBtn_Action()
+{
+}
+void Window1::printingFromNextBtn_Action()
+{
+}
+bool Window1::printFromLst_CellBackgroundPaint(QPainter*, const QRect&, int, int)
+{
+    return false;
+}
+bool Window1::printFromLst_CellTextPaint(QPainter*, const QRect&, int, int)
+{
+    return false;
+}
+void Window1::printFromLst_Change()
+{
+}
+void Window1::printingLabelTypeBackBtn_Action()
+{
+}
+void Window1::printingLabelTypeNextBtn_Action()
+{
+}
+bool Window1::printTypeLst_CellBackgroundPaint(QPainter*, const QRect&, int, int)
+{
+    return false;
+}
+bool Window1::printTypeLst_CellTextPaint(QPainter*, const QRect&, int, int)
+{
+    return false;
+}
+void Window1::printTypeLst_Change()
+{
+}
+bool Window1::printTypeLst_CellClick(int, int, int, int)
+{
+    return false;
+}
+void Window1::selCourImg_Paint(QPainter*)
+{
+}
 
 // ---- Privileged commands, discovery, advanced settings -------------------------------
 
-void Window1::tmPoller_Action() {}
-void Window1::IPCheckTimer_Action() {}
-void Window1::advSettBtn_Action() {}
-void Window1::TetPrinterSocket_DataAvailable() {}
-void Window1::TetPrinterSocket_Error() {}
+void Window1::tmPoller_Action()
+{
+}
+void Window1::IPCheckTimer_Action()
+{
+}
+void Window1::advSettBtn_Action()
+{
+}
+void Window1::TetPrinterSocket_DataAvailable()
+{
+}
+void Window1::TetPrinterSocket_Error()
+{
+}
 
 } // namespace cv
