@@ -32,8 +32,7 @@ QStringList pdfModuleFolders()
         folders.append(own);
     // A bundle carries its own module: a missing one is never taken from the
     // build folder, which need not exist where the bundle was installed.
-    const bool inBundle = !own.isEmpty()
-        && QFileInfo::exists(own + QStringLiteral("/../Resources/") + QStringLiteral(CV_BUNDLE_MARKER));
+    const bool inBundle = !own.isEmpty() && SystemPaths::isBundleFolder(own + QStringLiteral("/.."));
     const QString build = QStringLiteral(CV_BUILD_BUNDLE_BIN);
     if (!inBundle && QDir::isAbsolutePath(build) && QDir::cleanPath(build) != own)
         folders.append(QDir::cleanPath(build));

@@ -1,5 +1,7 @@
 #include "platform/SystemPaths.h"
 
+#include "BuildConfig.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -102,6 +104,11 @@ QString SystemPaths::executableFolder()
 {
     const QString exe = QFile::symLinkTarget(QString::fromLatin1(kSelfExecutable));
     return exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
+}
+
+bool SystemPaths::isBundleFolder(const QString& folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/Resources/") + QStringLiteral(CV_BUNDLE_MARKER));
 }
 
 QString SystemPaths::underRoot(const QString& absolute) const

@@ -31,6 +31,9 @@ public:
     // The folder of the running executable, links resolved; empty when the
     // system does not tell. Needs no application object.
     static QString executableFolder();
+    // A folder laid out as the utility's bundle: its Resources folder holds
+    // the bundle marker the build writes.
+    static bool isBundleFolder(const QString& folder);
 
     QString root() const { return m_root; }
     // An absolute path of the designed layout, placed under the root.

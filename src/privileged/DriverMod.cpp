@@ -1,6 +1,5 @@
 #include "privileged/DriverMod.h"
 
-#include "BuildConfig.h"
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/LaunchAgent.h"
@@ -463,7 +462,7 @@ bool sameContent(const QString& first, const QString& second)
 
 bool isDedicatedBundle(const QString& folder)
 {
-    if (isLink(folder) || !QFileInfo::exists(folder + QStringLiteral("/Resources/") + QStringLiteral(CV_BUNDLE_MARKER)))
+    if (isLink(folder) || !SystemPaths::isBundleFolder(folder))
         return false;
     QByteArrayList names;
     return folderNames(encoded(folder), names) && names == QByteArrayList { "Resources", "bin" };
