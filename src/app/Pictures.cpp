@@ -3,7 +3,9 @@
 #include "app/PictureTable.h"
 #include "platform/SystemPaths.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 
 namespace cv::Pictures {
 
@@ -33,19 +35,33 @@ QPixmap picture(const QString& name)
     const PictureTable::Entry* e = entryFor(name);
     if (!e)
         return {};
-    QPixmap loaded;
-    if (!loaded.load(SystemPaths::instance().resource(QString::fromLatin1(e->file))) || loaded.isNull())
+    // Read in the format its name gives, without asking every image plug-in
+    // whether it knows the file: that question loads them all.
+    const QString file = SystemPaths::instance().resource(QString::fromLatin1(e->file));
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap loaded = QPixmap::fromImage(reader.read());
+    if (loaded.isNull())
         return {};
     cache().insert(name, loaded);
     return loaded;
 }
 
-bool same(const QPixmap& a, const QPixmap& b) { return !a.isNull() && a.cacheKey() == b.cacheKey(); }
+bool same(const QPixmap& a, const QPixmap& b)
+{
+    return !a.isNull() && a.cacheKey() == b.cacheKey();
+}
 
-void clearCache() { cache().clear(); }
+void clearCache()
+{
+    cache().clear();
+}
 
-#define CV_PICTURE(name) \
-    QPixmap name() { return picture(QStringLiteral(#name)); }
+#define CV_PICTURE(name)                                                                                               \
+    QPixmap name()                                                                                                     \
+    {                                                                                                                  \
+        return picture(QStringLiteral(#name));                                                                         \
+    }
 CV_PICTURE(authPassIcon)
 CV_PICTURE(tick)
 CV_PICTURE(exclaim)

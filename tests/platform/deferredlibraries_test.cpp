@@ -1,6 +1,10 @@
 // Poppler, libcups and Avahi are opened on first use, not at start-up: no
 // program names them as a library it needs, and a PDF module that cannot be
-// loaded makes a PDF fail to open with a reason instead of a crash.
+// loaded makes a PDF fail to open with a reason instead of a crash. What the
+// first window shows loads no image plug-in.
+#include "app/Pictures.h"
+#include "app/ui/AppShell.h"
+#include "app/ui/MenuBar1.h"
 #include "BuildConfig.h"
 #include "PdfFixtures.h"
 #include "platform/Command.h"
@@ -11,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -171,4 +176,56 @@ TEST(DeferredLibraries, ACopiedBundleUsesTheModuleItCarries)
     const CommandResult with = CommandRunner::run(dir.filePath("bundle/bin/cv-dev"), render, o);
     EXPECT_EQ(with.exitCode, 0) << with.errorOutput.toStdString();
     EXPECT_TRUE(with.output.contains("300 x 200")) << with.output.toStdString();
+}
+
+namespace {
+// The image plug-ins this process has loaded, from its memory map.
+QStringList loadedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { "(no /proc/self/maps)" };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/"))
+            found.append(QString::fromLatin1(line.mid(line.lastIndexOf(' ') + 1)));
+    found.removeDuplicates();
+    return found;
+}
+} // namespace
+
+// The arrow of a menu bar's overflow button is the platform style's.
+TEST(DeferredLibraries, TheMenuBarArrowIsThePlatformOne)
+{
+    const QIcon platformArrow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(platformArrow.isNull());
+    auto* style = new AppStyle;
+    const QIcon arrow = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr);
+    EXPECT_EQ(arrow.availableSizes(), platformArrow.availableSizes());
+    for (const QSize size : platformArrow.availableSizes())
+        EXPECT_EQ(arrow.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+            platformArrow.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32))
+            << size.width() << "x" << size.height();
+    delete style;
+}
+
+// Menu bars (each makes an overflow arrow) and the first window's pictures are
+// read without asking every image plug-in about the file, which loads them all.
+TEST(DeferredLibraries, StartUpPicturesLoadNoImagePlugin)
+{
+    if (!loadedImagePlugins().isEmpty())
+        GTEST_SKIP() << "an earlier test of this process loaded image plug-ins";
+    QApplication::setStyle(new AppStyle);
+    QMenuBar bar;
+    MenuBar1::instance();
+    EXPECT_FALSE(Pictures::picture(QStringLiteral("Add")).isNull());
+    EXPECT_FALSE(Pictures::picture(QStringLiteral("Maintenance")).isNull());
+    const QStringList loaded = loadedImagePlugins();
+    EXPECT_TRUE(loaded.isEmpty()) << loaded.join(' ').toStdString();
+
+    // A JPEG picture loads the JPEG reader and no other.
+    EXPECT_FALSE(Pictures::picture(QStringLiteral("custStep1")).isNull());
+    const QStringList afterJpeg = loadedImagePlugins();
+    ASSERT_EQ(afterJpeg.size(), 1) << afterJpeg.join(' ').toStdString();
+    EXPECT_TRUE(afterJpeg[0].contains("jpeg")) << afterJpeg[0].toStdString();
 }

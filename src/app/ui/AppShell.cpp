@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -25,9 +26,32 @@
 
 namespace cv {
 
+QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
+{
+    if (which != SP_ToolBarHorizontalExtensionButton)
+        return QProxyStyle::standardIcon(which, option, widget);
+    const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    QIcon& icon = rtl ? m_arrowRtl : m_arrow;
+    if (icon.isNull()) {
+        const QString stem = rtl ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
+                                 : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
+        for (int size : { 8, 16, 32 }) {
+            QImageReader reader(stem.arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage picture = reader.read();
+            if (!picture.isNull())
+                icon.addPixmap(QPixmap::fromImage(picture));
+        }
+        if (icon.isNull())
+            return QProxyStyle::standardIcon(which, option, widget);
+    }
+    return icon;
+}
+
 CvApplication::CvApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    setStyle(new AppStyle);
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             App().Activate();

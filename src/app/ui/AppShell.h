@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
+#include <QProxyStyle>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,6 +14,20 @@ class QWidget;
 namespace cv {
 
 class MainWindowHost;
+
+// The platform's style, except for the arrow every menu bar makes for its
+// overflow button. The base style reads those pictures by asking every image
+// plug-in whether it knows the file, which loads them all before the first
+// window is drawn; here the same pictures are read as the PNGs they are.
+// CvApplication installs it.
+class AppStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
+
+private:
+    mutable QIcon m_arrow;
+    mutable QIcon m_arrowRtl;
+};
 
 // The application object's platform side: exceptions that escape an event
 // handler end in the application-wide handler, documents opened from the
