@@ -2,12 +2,12 @@
 
 #include "BuildConfig.h"
 
+#include "platform/IpAddress.h"
+#include "platform/NetModule.h"
+
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+
+#include <memory>
 
 namespace cv::Web {
 
@@ -21,9 +21,15 @@ QUrl baseUrl()
     return QUrl(base);
 }
 
-QUrl under(const QString& relative) { return baseUrl().resolved(QUrl(relative)); }
+QUrl under(const QString& relative)
+{
+    return baseUrl().resolved(QUrl(relative));
+}
 
-QUrl helpPage() { return under(QStringLiteral("help/")); }
+QUrl helpPage()
+{
+    return under(QStringLiteral("help/"));
+}
 
 QUrl supportMail()
 {
@@ -48,8 +54,8 @@ bool allowedUrl(const QUrl& url)
     const QString host = url.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // QUrl gives an IPv6 host without its brackets.
+    return IpAddress(host).isLoopback();
 }
 
 GetResult get(const QUrl& url, int timeoutMs, qint64 maxBytes)
@@ -57,40 +63,22 @@ GetResult get(const QUrl& url, int timeoutMs, qint64 maxBytes)
     GetResult result;
     if (!allowedUrl(url))
         return result;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = manager.get(request);
+    NetModule* net = netModule();
+    if (!net)
+        return result;
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        result.timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        result.body += reply->read(maxBytes + 1 - result.body.size());
-        if (result.body.size() > maxBytes) {
-            result.tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
+    bool finished = false;
+    const std::unique_ptr<HttpRequest> request(net->get(url, timeoutMs, maxBytes, [&](const HttpAnswer& answer) {
+        result.body = answer.body;
+        result.status = answer.status;
+        result.ok = answer.ok;
+        result.timedOut = answer.timedOut;
+        result.tooLarge = answer.tooLarge;
+        finished = true;
+        loop.quit();
+    }));
+    if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-    if (!result.tooLarge && !result.timedOut && reply->bytesAvailable() > 0) {
-        result.body += reply->read(maxBytes + 1 - result.body.size());
-        result.tooLarge = result.body.size() > maxBytes;
-    }
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.ok = !result.timedOut && !result.tooLarge && reply->error() == QNetworkReply::NoError
-                && result.status >= 200 && result.status < 300;
-    if (!result.ok)
-        result.body.clear();
-    reply->deleteLater();
     return result;
 }
 

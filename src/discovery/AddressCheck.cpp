@@ -2,10 +2,7 @@
 
 #include "discovery/DeviceLines.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTcpSocket>
-#include <QTimer>
+#include "platform/NetModule.h"
 
 namespace cv {
 
@@ -29,35 +26,23 @@ int leadingNumber(const QString& text)
 
 QString checkconnection(const QString& address, const QString& port, int timeoutMs)
 {
-    QString result = QString::fromLatin1(kNoConnection);
     const int portNumber = leadingNumber(port);
-    QTcpSocket socket;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    if (portNumber <= 0 || portNumber > 65535) {
-        result = QString::fromLatin1(kSocketError);
-    } else {
-        timer.start(timeoutMs);
-        socket.connectToHost(address, quint16(portNumber));
-        if (socket.state() != QAbstractSocket::ConnectedState && socket.error() == QAbstractSocket::UnknownSocketError)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (socket.state() == QAbstractSocket::ConnectedState)
-            result = QString::fromLatin1(kOpenTcpPort);
-        else if (socket.error() != QAbstractSocket::UnknownSocketError)
-            result = QString::fromLatin1(kSocketError);
-        else if (timedOut)
-            result = QString::fromLatin1(kNoConnectionTimeout);
+    if (portNumber <= 0 || portNumber > 65535)
+        return QString::fromLatin1(kSocketError);
+    NetModule* net = netModule();
+    if (!net)
+        return QString::fromLatin1(kSocketError);
+    switch (net->connectTcp(address, quint16(portNumber), timeoutMs)) {
+    case NetModule::TcpOutcome::Connected:
+        return QString::fromLatin1(kOpenTcpPort);
+    case NetModule::TcpOutcome::Failed:
+        return QString::fromLatin1(kSocketError);
+    case NetModule::TcpOutcome::TimedOut:
+        return QString::fromLatin1(kNoConnectionTimeout);
+    case NetModule::TcpOutcome::NotConnected:
+        break;
     }
-    socket.abort();
-    return result;
+    return QString::fromLatin1(kNoConnection);
 }
 
 HostAndPort splitAddress(const QString& addressText)

@@ -4,12 +4,15 @@
 #include "discovery/PrinterMenu.h"
 #include "platform/DialogService.h"
 
+#include <QSocketNotifier>
 #include <QStringDecoder>
-#include <QUdpSocket>
 #include <QUrl>
+
+#include <cerrno>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace cv {
 
@@ -47,6 +50,36 @@ bool validQueueName(const QString& q, int maxLength)
     return true;
 }
 
+// A socket failure as the number the message shows (the numbering of Qt's
+// QAbstractSocket::SocketError).
+int socketErrorCode(int error)
+{
+    switch (error) {
+    case ECONNREFUSED:
+        return 0; // connection refused
+    case EACCES:
+    case EPERM:
+        return 3; // access
+    case ENOBUFS:
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+        return 4; // resources
+    case EMSGSIZE:
+        return 6; // datagram too large
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+        return 7; // network
+    case EADDRINUSE:
+        return 8; // address in use
+    case EADDRNOTAVAIL:
+        return 9; // address not available
+    default:
+        return -1; // unknown
+    }
+}
+
 TetherlyClient*& mainClientRef()
 {
     static TetherlyClient* client = nullptr;
@@ -60,7 +93,7 @@ TetherlySettings TetherlySettings::fromEnvironment()
     TetherlySettings s;
     const QString to = qEnvironmentVariable("CORVANTIS_TETHERLY_TO");
     if (!to.isEmpty()) {
-        const QHostAddress a(to);
+        const IpAddress a(to);
         if (!a.isNull())
             s.queryAddress = a;
     }
@@ -106,15 +139,11 @@ std::optional<QList<TetherlyEntry>> parseTetherlyReply(const QByteArray& datagra
     return entries;
 }
 
-QString tetherlyUri(const QHostAddress& peer, quint16 port, const QString& queue)
+QString tetherlyUri(const IpAddress& peer, quint16 port, const QString& queue)
 {
-    QHostAddress address = peer;
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    if (isV4)
-        address = QHostAddress(v4);
+    const IpAddress address = peer.unmapped();
     QString host = address.toString();
-    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+    if (address.isIPv6())
         host = QLatin1Char('[') + host + QLatin1Char(']');
     return QStringLiteral("socket://") + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/')
         + QString::fromLatin1(QUrl::toPercentEncoding(queue));
@@ -138,34 +167,59 @@ void loadTetherlyPrinterList(PrinterMenu& printerPop)
 TetherlyClient::TetherlyClient(TetherlySettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_socket(new QUdpSocket(this))
 {
-    connect(m_socket, &QUdpSocket::readyRead, this, &TetherlyClient::TetPrinterSocket_DataAvailable);
-    connect(m_socket, &QUdpSocket::errorOccurred, this, &TetherlyClient::TetPrinterSocket_Error);
 }
 
 TetherlyClient::~TetherlyClient()
 {
     if (mainClientRef() == this)
         mainClientRef() = nullptr;
+    if (m_socket >= 0)
+        ::close(m_socket);
 }
 
 bool TetherlyClient::bind()
 {
-    if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), m_settings.localPort))
+    if (isBound())
+        return true;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        showError(socketErrorCode(errno));
         return false;
+    }
+    const int on = 1;
     const int ttl = m_settings.hops;
-    ::setsockopt(int(m_socket->socketDescriptor()), IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(m_settings.localPort);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int error = errno;
+        ::close(fd);
+        showError(socketErrorCode(error));
+        return false;
+    }
+    m_socket = fd;
+    m_readable = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_readable, &QSocketNotifier::activated, this, &TetherlyClient::TetPrinterSocket_DataAvailable);
     return true;
 }
 
 bool TetherlyClient::isBound() const
 {
-    return m_socket->state() == QAbstractSocket::BoundState;
+    return m_socket >= 0;
 }
 quint16 TetherlyClient::localPort() const
 {
-    return m_socket->localPort();
+    sockaddr_storage local {};
+    socklen_t length = sizeof local;
+    if (m_socket < 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return 0;
+    quint16 port = 0;
+    IpAddress::fromSocketAddress(reinterpret_cast<const sockaddr*>(&local), &port);
+    return port;
 }
 
 void TetherlyClient::GetAvailableTetherlyPrinters()
@@ -175,7 +229,17 @@ void TetherlyClient::GetAvailableTetherlyPrinters()
         return;
     m_queried = true;
     m_queryWindow = QDeadlineTimer(m_settings.replyWindowMs);
-    m_socket->writeDatagram(QByteArray(kTetherlyQuery), m_settings.queryAddress, m_settings.queryPort);
+    sockaddr_storage to {};
+    socklen_t length = 0;
+    if (!m_settings.queryAddress.unmapped().isIPv4()
+        || !m_settings.queryAddress.unmapped().toSocketAddress(m_settings.queryPort, &to, &length)) {
+        showError(9); // not an address this IPv4 socket can send to
+        return;
+    }
+    const QByteArray query(kTetherlyQuery);
+    if (::sendto(m_socket, query.constData(), size_t(query.size()), 0, reinterpret_cast<const sockaddr*>(&to), length)
+        < 0)
+        showError(socketErrorCode(errno));
 }
 
 bool TetherlyClient::queryOutstanding() const
@@ -185,17 +249,22 @@ bool TetherlyClient::queryOutstanding() const
 
 void TetherlyClient::TetPrinterSocket_DataAvailable()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const qint64 size = m_socket->pendingDatagramSize();
-        QByteArray data(qMax<qint64>(size, 0), Qt::Uninitialized);
-        QHostAddress address;
+    // An oversized datagram is read in full (up to the largest a datagram can
+    // be) and then refused.
+    QByteArray data(65536, Qt::Uninitialized);
+    for (;;) {
+        sockaddr_storage from {};
+        socklen_t length = sizeof from;
+        const ssize_t read
+            = ::recvfrom(m_socket, data.data(), size_t(data.size()), 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            break; // nothing more waiting, or an error report of an earlier send
+        }
         quint16 port = 0;
-        // An oversized datagram is read in full and then refused.
-        const qint64 read = m_socket->readDatagram(data.data(), data.size(), &address, &port);
-        if (read < 0)
-            continue;
-        data.truncate(read);
-        if (ParseTetherlyPrinters(data, address, port)) {
+        const IpAddress address = IpAddress::fromSocketAddress(reinterpret_cast<const sockaddr*>(&from), &port);
+        if (ParseTetherlyPrinters(data.left(read), address, port)) {
             if (m_printerPop)
                 loadTetherlyPrinterList(*m_printerPop);
             emit printersChanged();
@@ -203,7 +272,7 @@ void TetherlyClient::TetPrinterSocket_DataAvailable()
     }
 }
 
-bool TetherlyClient::ParseTetherlyPrinters(const QByteArray& data, const QHostAddress& address, quint16 /*port*/)
+bool TetherlyClient::ParseTetherlyPrinters(const QByteArray& data, const IpAddress& address, quint16 /*port*/)
 {
     if (!queryOutstanding())
         return false;
@@ -222,9 +291,9 @@ bool TetherlyClient::ParseTetherlyPrinters(const QByteArray& data, const QHostAd
     return true;
 }
 
-void TetherlyClient::TetPrinterSocket_Error()
+void TetherlyClient::showError(int code)
 {
-    DialogService::instance().message(QStringLiteral("Error: ") + QString::number(int(m_socket->error())));
+    DialogService::instance().message(QStringLiteral("Error: ") + QString::number(code));
 }
 
 TetherlyClient* TetherlyClient::mainClient()

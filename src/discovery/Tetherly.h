@@ -1,10 +1,10 @@
 #pragma once
 
 #include "discovery/AvailablePrinter.h"
+#include "platform/IpAddress.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class QUdpSocket;
+class QSocketNotifier;
 
 namespace cv {
 
@@ -23,7 +23,7 @@ class PrinterMenu;
 // CORVANTIS_TETHERLY_PORT, CORVANTIS_TETHERLY_LOCAL_PORT,
 // CORVANTIS_TETHERLY_WINDOW_MS), and tests set them directly.
 struct TetherlySettings {
-    QHostAddress queryAddress = QHostAddress(QHostAddress::Broadcast);
+    IpAddress queryAddress = IpAddress::broadcast();
     quint16 queryPort = 6632; // the peers' service port: queries and print jobs
     quint16 localPort = 6633;
     int replyWindowMs = 10000; // replies count this long after a query
@@ -51,7 +51,7 @@ struct TetherlyEntry {
 };
 std::optional<QList<TetherlyEntry>> parseTetherlyReply(const QByteArray& datagram, const TetherlySettings& settings);
 // "socket://<peer>:<port>/<queue, percent-encoded>".
-QString tetherlyUri(const QHostAddress& peer, quint16 port, const QString& queue);
+QString tetherlyUri(const IpAddress& peer, quint16 port, const QString& queue);
 
 // Rebuilds a printer list from UtilityMod::AvailablePrinters: one row per
 // shared printer, or the single row "No Printers Found".
@@ -66,7 +66,8 @@ public:
     explicit TetherlyClient(TetherlySettings settings = TetherlySettings::fromEnvironment(), QObject* parent = nullptr);
     ~TetherlyClient() override;
 
-    // Binds the local port; a failure is shown as "Error: <code>".
+    // Binds the local port (IPv4, any interface, broadcasts allowed); a
+    // failure is shown as "Error: <code>". A failed send is shown the same way.
     bool bind();
     bool isBound() const;
     quint16 localPort() const;
@@ -90,12 +91,13 @@ signals:
 
 private:
     void TetPrinterSocket_DataAvailable();
-    void TetPrinterSocket_Error();
     // Adds one reply's printers; false when the reply is not taken.
-    bool ParseTetherlyPrinters(const QByteArray& data, const QHostAddress& address, quint16 port);
+    bool ParseTetherlyPrinters(const QByteArray& data, const IpAddress& address, quint16 port);
+    void showError(int code);
 
     TetherlySettings m_settings;
-    QUdpSocket* m_socket;
+    int m_socket = -1;
+    QSocketNotifier* m_readable = nullptr;
     QPointer<PrinterMenu> m_printerPop;
     QDeadlineTimer m_queryWindow { QDeadlineTimer::Forever };
     bool m_queried = false;

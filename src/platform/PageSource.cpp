@@ -26,35 +26,12 @@ QString pdfModuleName()
 
 QStringList pdfModuleFolders()
 {
-    QStringList folders;
-    const QString own = SystemPaths::executableFolder();
-    if (!own.isEmpty())
-        folders.append(own);
-    // A bundle carries its own module: a missing one is never taken from the
-    // build folder, which need not exist where the bundle was installed.
-    const bool inBundle = !own.isEmpty() && SystemPaths::isBundleFolder(own + QStringLiteral("/.."));
-    const QString build = QStringLiteral(CV_BUILD_BUNDLE_BIN);
-    if (!inBundle && QDir::isAbsolutePath(build) && QDir::cleanPath(build) != own)
-        folders.append(QDir::cleanPath(build));
-    return folders;
+    return moduleFolders();
 }
 
 PdfOpenFunction loadPdfModule(const QStringList& folders, QString* error)
 {
-    QStringList reasons;
-    for (const QString& folder : folders) {
-        if (!QDir::isAbsolutePath(folder))
-            continue; // never a path the loader would look up in the current folder
-        SharedLibrary module(QFile::encodeName(folder + QLatin1Char('/') + pdfModuleName()).constData());
-        PdfOpenFunction open = nullptr;
-        module.resolve(open, CV_PDF_OPEN_SYMBOL);
-        if (module.ok())
-            return open;
-        reasons.append(module.error());
-    }
-    if (error)
-        *error = reasons.isEmpty() ? QStringLiteral("no folder to look in") : reasons.join(QStringLiteral("; "));
-    return nullptr;
+    return reinterpret_cast<PdfOpenFunction>(loadModuleFunction(pdfModuleName(), CV_PDF_OPEN_SYMBOL, folders, error));
 }
 
 std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction open, const QString& file, QString* error)

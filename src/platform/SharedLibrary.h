@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace cv {
 
@@ -32,5 +33,16 @@ private:
     void* m_handle = nullptr;
     QString m_error;
 };
+
+// ---- the utility's own modules (plug-ins beside the executables) ----
+
+// Where a module is looked for, in order: the running executable's folder;
+// then, for a program that is not part of a bundle (tests, benchmarks), the
+// build's bundle. Absolute folders only.
+QStringList moduleFolders();
+// The function `symbol` of the module file `fileName` from the first of
+// `folders` whose module loads; null with the loader's reasons in *error.
+// Relative folders are never searched.
+void* loadModuleFunction(const QString& fileName, const char* symbol, const QStringList& folders, QString* error);
 
 } // namespace cv

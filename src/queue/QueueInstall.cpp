@@ -4,6 +4,7 @@
 
 #include "platform/Command.h"
 #include "platform/DialogService.h"
+#include "platform/IpAddress.h"
 #include "platform/SystemPaths.h"
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHostAddress>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -109,8 +109,7 @@ bool isValidPrinterAddress(const QString& address)
     if (!m.hasMatch() || address.size() > 255)
         return false;
     if (!m.captured(1).isEmpty()) {
-        const QHostAddress v6(m.captured(1));
-        if (v6.protocol() != QAbstractSocket::IPv6Protocol)
+        if (!IpAddress(m.captured(1)).isIPv6())
             return false;
     }
     if (!m.captured(3).isEmpty()) {

@@ -43,7 +43,7 @@ struct Fixture {
 
     explicit Fixture(int windowMs = 10000)
     {
-        settings.queryAddress = QHostAddress::LocalHost;
+        settings.queryAddress = IpAddress::localHost();
         settings.queryPort = peer.socket.localPort();
         settings.localPort = 0;
         settings.replyWindowMs = windowMs;
@@ -166,9 +166,9 @@ TEST(Tetherly, ParserTableAndBounds)
     EXPECT_EQ(one->at(0).queue, "q_1.x");
 
     // Queue names go into the URI percent-encoded.
-    EXPECT_EQ(tetherlyUri(QHostAddress("10.1.2.3"), 6632, QString::fromUtf8("caf\xc3\xa9@%")),
+    EXPECT_EQ(tetherlyUri(IpAddress("10.1.2.3"), 6632, QString::fromUtf8("caf\xc3\xa9@%")),
         "socket://10.1.2.3:6632/caf%C3%A9%40%25");
-    EXPECT_EQ(tetherlyUri(QHostAddress("::ffff:10.1.2.3"), 6632, "q"), "socket://10.1.2.3:6632/q");
+    EXPECT_EQ(tetherlyUri(IpAddress("::ffff:10.1.2.3"), 6632, "q"), "socket://10.1.2.3:6632/q");
 
     // Too many entries in one reply: refused whole.
     QByteArray many = "tetprnt:";

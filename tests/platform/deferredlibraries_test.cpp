@@ -1,4 +1,4 @@
-// Poppler, libcups and Avahi are opened on first use, not at start-up: no
+// Poppler, Qt Network, libcups and Avahi are opened on first use, not at start-up: no
 // program names them as a library it needs, and a PDF module that cannot be
 // loaded makes a PDF fail to open with a reason instead of a crash. What the
 // first window shows loads no image plug-in.
@@ -87,7 +87,7 @@ const QString kBin = QStringLiteral(CV_BUNDLE_BIN);
 
 } // namespace
 
-TEST(DeferredLibraries, NoProgramNeedsPopplerCupsOrAvahiToStart)
+TEST(DeferredLibraries, NoProgramNeedsPopplerCupsAvahiOrQtNetworkToStart)
 {
     QStringList programs { kBin + "/corvantis-utility", kBin + "/cv-dev", QCoreApplication::applicationFilePath() };
     // The benchmarks and the programs they run, when they are built.
@@ -95,20 +95,26 @@ TEST(DeferredLibraries, NoProgramNeedsPopplerCupsOrAvahiToStart)
     for (const QString& name : bench.entryList(QDir::Files | QDir::Executable))
         programs.append(bench.filePath(name));
 
+    // The tests themselves use Qt Network for their peers.
     const QRegularExpression deferred(QStringLiteral("^lib(poppler|cups|avahi-client|avahi-common)[.-]"));
+    const QRegularExpression network(QStringLiteral("^libQt6Network[.]"));
     for (const QString& program : programs) {
         const std::optional<QStringList> needed = neededLibraries(program);
         ASSERT_TRUE(needed) << program.toStdString();
         EXPECT_TRUE(needed->contains("libQt6Core.so.6")) << program.toStdString(); // the entries are read
+        const bool isTest = program == QCoreApplication::applicationFilePath();
         for (const QString& library : *needed)
-            EXPECT_FALSE(deferred.match(library).hasMatch())
+            EXPECT_FALSE(deferred.match(library).hasMatch() || (!isTest && network.match(library).hasMatch()))
                 << program.toStdString() << " needs " << library.toStdString();
     }
 
-    // The module carries Poppler instead, and nothing of the core.
+    // The modules carry Poppler and Qt Network instead, and nothing of the core.
     const std::optional<QStringList> module = neededLibraries(kBin + "/" + pdfModuleName());
     ASSERT_TRUE(module);
     EXPECT_FALSE(module->filter(QRegularExpression("^libpoppler-qt6\\.")).isEmpty()) << module->join(' ').toStdString();
+    const std::optional<QStringList> net = neededLibraries(kBin + "/" CV_NET_MODULE);
+    ASSERT_TRUE(net);
+    EXPECT_FALSE(net->filter(network).isEmpty()) << net->join(' ').toStdString();
 }
 
 TEST(DeferredLibraries, AModuleThatDoesNotLoadGivesNullWithAReason)

@@ -397,7 +397,7 @@ TEST_F(Wizard, SharedPrinterListOnlyRewritesItsOwnPage)
     QUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
     cv::TetherlySettings s;
-    s.queryAddress = QHostAddress::LocalHost;
+    s.queryAddress = cv::IpAddress::localHost();
     s.queryPort = peer.localPort();
     s.localPort = 0;
     cv::TetherlyClient client(s);

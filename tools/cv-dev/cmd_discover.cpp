@@ -9,7 +9,6 @@
 #include "settings/UtilityMod.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QTimer>
 
 #include <cstdio>
@@ -82,7 +81,7 @@ int runDiscover(const QStringList& args)
     } else if (route == QLatin1String("tetherly")) {
         cv::TetherlySettings settings = cv::TetherlySettings::fromEnvironment();
         if (!to.isEmpty()) {
-            const QHostAddress address(to);
+            const cv::IpAddress address(to);
             if (address.isNull()) {
                 cv::dev::err() << "cv-dev discover: not an IP address: " << to << '\n';
                 return 2;

@@ -133,7 +133,10 @@ bool WidgetMainWindowHost::bindSharingSocket()
         return false;
     if (!m_tetherly) {
         m_tetherly = new TetherlyClient(TetherlySettings::fromEnvironment(), m_window);
+        m_tetherly->setObjectName(QStringLiteral("TetPrinterSocket"));
         TetherlyClient::setMainClient(m_tetherly);
+        if (auto* main = qobject_cast<Window1*>(m_window))
+            main->TetPrinterSocket = m_tetherly;
     }
     return m_tetherly->isBound() || m_tetherly->bind();
 }

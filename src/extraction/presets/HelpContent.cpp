@@ -1,10 +1,8 @@
 #include "extraction/presets/HelpContent.h"
 
 #include "app/Web.h"
+#include "platform/NetModule.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
 namespace cv::extraction {
@@ -81,71 +79,34 @@ bool helpImageAllowed(const QUrl& image, const QUrl& page)
 
 HelpLoader::HelpLoader(QObject* parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
 {
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-HelpLoader::~HelpLoader()
-{
-    // Stop every fetch before the manager goes, so no signal reaches a
-    // half-destroyed window.
-    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>()) {
-        reply->disconnect(this);
-        reply->abort();
-    }
-}
-
-QNetworkReply* HelpLoader::fetch(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = m_manager->get(request);
-    // A server that never answers is given up after the bounded wait.
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start(timeoutMs);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxBytes)
-            reply->abort();
-    });
-    return reply;
-}
-
-namespace {
-// A whole 2xx answer; a redirect or any error is no answer.
-bool answered(QNetworkReply* reply)
-{
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-}
-} // namespace
+// The requests stop with the loader, so no answer reaches a half-destroyed
+// window.
+HelpLoader::~HelpLoader() = default;
 
 bool HelpLoader::loadPage(const QUrl& url)
 {
     if (!helpLoadAllowed(url))
         return false;
-    if (m_pageReply) {
-        m_pageReply->disconnect(this);
-        m_pageReply->abort();
-        m_pageReply->deleteLater();
-    }
+    m_pageRequest.reset();
     m_page = url;
-    QNetworkReply* reply = fetch(url);
-    m_pageReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (reply != m_pageReply)
-            return;
-        m_pageReply = nullptr;
-        const QByteArray body = answered(reply) ? reply->readAll() : QByteArray();
-        if (answered(reply) && body.size() <= kMaxBytes)
-            emit pageLoaded(url, body);
+    NetModule* net = netModule();
+    if (!net) {
+        QTimer::singleShot(0, this, [this, url] {
+            if (m_page == url && !m_pageRequest)
+                emit pageFailed(url);
+        });
+        return true;
+    }
+    m_pageRequest.reset(net->get(url, timeoutMs, kMaxBytes, [this, url](const HttpAnswer& answer) {
+        const std::unique_ptr<HttpRequest> done = std::move(m_pageRequest);
+        if (answer.ok)
+            emit pageLoaded(url, answer.body);
         else
             emit pageFailed(url);
-    });
+    }));
     return true;
 }
 
@@ -153,13 +114,15 @@ bool HelpLoader::loadImage(const QUrl& url, const QUrl& page)
 {
     if (!helpImageAllowed(url, page))
         return false;
-    QNetworkReply* reply = fetch(url);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        const QByteArray body = answered(reply) ? reply->readAll() : QByteArray();
-        if (answered(reply) && body.size() <= kMaxBytes)
-            emit imageLoaded(url, body);
-    });
+    NetModule* net = netModule();
+    if (!net)
+        return true;
+    const quint64 id = m_nextImage++;
+    m_imageRequests[id].reset(net->get(url, timeoutMs, kMaxBytes, [this, id, url](const HttpAnswer& answer) {
+        const auto request = m_imageRequests.extract(id);
+        if (answer.ok)
+            emit imageLoaded(url, answer.body);
+    }));
     return true;
 }
 

@@ -3,14 +3,16 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
+#include <map>
+#include <memory>
+
+namespace cv {
+class HttpRequest;
+}
 
 // What the courier set-up help shows, and the loader of its four web pages.
 namespace cv::extraction {
@@ -64,10 +66,9 @@ signals:
     void imageLoaded(const QUrl& url, const QByteArray& data);
 
 private:
-    QNetworkReply* fetch(const QUrl& url);
-
-    QNetworkAccessManager* m_manager = nullptr;
-    QPointer<QNetworkReply> m_pageReply;
+    std::unique_ptr<HttpRequest> m_pageRequest;
+    std::map<quint64, std::unique_ptr<HttpRequest>> m_imageRequests;
+    quint64 m_nextImage = 0;
     QUrl m_page;
 };
 

@@ -183,12 +183,6 @@ Window1::Window1(QWidget* parent)
     IPCheckTimer->setObjectName(QStringLiteral("IPCheckTimer"));
     IPCheckTimer->setInterval(1000);
     connect(IPCheckTimer, &QTimer::timeout, this, &Window1::IPCheckTimer_Action);
-    TetPrinterSocket = new QUdpSocket(this);
-    TetPrinterSocket->setObjectName(QStringLiteral("TetPrinterSocket"));
-    TetPrinterSocket->setSocketOption(QAbstractSocket::MulticastTtlOption, 32);
-    TetPrinterSocket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
-    connect(TetPrinterSocket, &QUdpSocket::readyRead, this, &Window1::TetPrinterSocket_DataAvailable);
-    connect(TetPrinterSocket, &QUdpSocket::errorOccurred, this, &Window1::TetPrinterSocket_Error);
 
     // The tab bar: one row of 240 x 40 cells on a dark strip, Install chosen
     // before any handler listens.

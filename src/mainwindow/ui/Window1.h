@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUdpSocket>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +24,7 @@ class QKeyEvent;
 
 namespace cv {
 
+class TetherlyClient;
 class WindowAnimator;
 class MaintenanceController;
 class Window1MaintenanceView;
@@ -358,7 +358,9 @@ public:
     WindowControl<QComboBox> PopupMenu3 { this };
     WindowControl<QPushButton> advSettBtn { this };
     WindowControl<Label> makeLbl { this };
-    QUdpSocket* TetPrinterSocket = nullptr;
+    // The printer-sharing socket: made and bound by the start-up sequence
+    // after the first paint (null until then).
+    TetherlyClient* TetPrinterSocket = nullptr;
     // `authSh` and `BonjourControl1` are added by the privileged-command and
     // discovery layers that own their kinds.
 
@@ -505,9 +507,6 @@ public slots:
     void IPCheckTimer_Action();
     // Advanced settings.
     void advSettBtn_Action();
-    // Discovery.
-    void TetPrinterSocket_DataAvailable();
-    void TetPrinterSocket_Error();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

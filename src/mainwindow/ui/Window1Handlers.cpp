@@ -315,11 +315,5 @@ void Window1::IPCheckTimer_Action()
 void Window1::advSettBtn_Action()
 {
 }
-void Window1::TetPrinterSocket_DataAvailable()
-{
-}
-void Window1::TetPrinterSocket_Error()
-{
-}
 
 } // namespace cv

@@ -1,0 +1,141 @@
+// The network module: web requests and TCP connection checks over Qt Network,
+// which the utility loads only when it first goes on the network. Links Qt
+// and never the core.
+#include "platform/NetModule.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <type_traits>
+
+namespace {
+
+class QtHttpRequest final : public cv::HttpRequest {
+public:
+    QtHttpRequest(QNetworkAccessManager& manager, const QUrl& url, int timeoutMs, qint64 maxBytes,
+        std::function<void(const cv::HttpAnswer&)> done)
+        : m_maxBytes(maxBytes)
+        , m_done(std::move(done))
+    {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(timeoutMs);
+        m_reply = manager.get(request);
+        // A server that never answers is given up after the bounded wait.
+        auto* timer = new QTimer(m_reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, m_reply, [this] {
+            m_answer.timedOut = true;
+            m_reply->abort();
+        });
+        timer->start(timeoutMs);
+        QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { take(); });
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { finish(); });
+    }
+
+    ~QtHttpRequest() override
+    {
+        if (m_reply) {
+            m_reply->disconnect();
+            m_reply->abort();
+            m_reply->deleteLater();
+        }
+    }
+
+private:
+    void take()
+    {
+        if (m_answer.tooLarge)
+            return;
+        m_answer.body += m_reply->read(m_maxBytes + 1 - m_answer.body.size());
+        if (m_answer.body.size() > m_maxBytes) {
+            m_answer.tooLarge = true;
+            m_reply->abort();
+        }
+    }
+
+    void finish()
+    {
+        QNetworkReply* reply = m_reply;
+        if (!m_answer.tooLarge && !m_answer.timedOut && reply->bytesAvailable() > 0)
+            take();
+        m_answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_answer.ok = !m_answer.timedOut && !m_answer.tooLarge && reply->error() == QNetworkReply::NoError
+            && m_answer.status >= 200 && m_answer.status < 300;
+        if (!m_answer.ok)
+            m_answer.body.clear();
+        reply->disconnect();
+        reply->deleteLater();
+        m_reply = nullptr;
+        // The callback may delete this request: nothing of it is used after.
+        const std::function<void(const cv::HttpAnswer&)> done = std::move(m_done);
+        const cv::HttpAnswer answer = std::move(m_answer);
+        if (done)
+            done(answer);
+    }
+
+    qint64 m_maxBytes;
+    std::function<void(const cv::HttpAnswer&)> m_done;
+    QPointer<QNetworkReply> m_reply;
+    cv::HttpAnswer m_answer;
+};
+
+class QtNetModule final : public cv::NetModule {
+public:
+    cv::HttpRequest* get(
+        const QUrl& url, int timeoutMs, qint64 maxBytes, std::function<void(const cv::HttpAnswer&)> done) override
+    {
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager;
+            m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        }
+        return new QtHttpRequest(*m_manager, url, timeoutMs, maxBytes, std::move(done));
+    }
+
+    TcpOutcome connectTcp(const QString& host, quint16 port, int timeoutMs) override
+    {
+        QTcpSocket socket;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        timer.start(timeoutMs);
+        socket.connectToHost(host, port);
+        if (socket.state() != QAbstractSocket::ConnectedState && socket.error() == QAbstractSocket::UnknownSocketError)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        TcpOutcome outcome = TcpOutcome::NotConnected;
+        if (socket.state() == QAbstractSocket::ConnectedState)
+            outcome = TcpOutcome::Connected;
+        else if (socket.error() != QAbstractSocket::UnknownSocketError)
+            outcome = TcpOutcome::Failed;
+        else if (timedOut)
+            outcome = TcpOutcome::TimedOut;
+        socket.abort();
+        return outcome;
+    }
+
+private:
+    // Made on the first request, on the thread that asks (the main one), and
+    // kept for the whole run, as the module is.
+    QNetworkAccessManager* m_manager = nullptr;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) cv::NetModule* cvNetModule1()
+{
+    static_assert(std::is_same_v<decltype(&cvNetModule1), cv::NetModuleFunction>);
+    static QtNetModule module;
+    return &module;
+}
