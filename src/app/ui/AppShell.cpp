@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QPointer>
@@ -26,25 +27,72 @@
 
 namespace cv {
 
+namespace {
+
+// The arrow's pictures, read the first time the arrow is drawn or measured:
+// a menu bar shows its overflow button only when its menus do not fit.
+class ArrowIconEngine final : public QIconEngine {
+public:
+    explicit ArrowIconEngine(bool rtl)
+        : m_rtl(rtl)
+    {
+    }
+    QIconEngine* clone() const override { return new ArrowIconEngine(m_rtl); }
+    QString key() const override { return QStringLiteral("corvantis-arrow"); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return loaded().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().availableSizes(mode, state);
+    }
+
+private:
+    const QIcon& loaded()
+    {
+        if (m_loaded)
+            return m_icon;
+        m_loaded = true;
+        const QString stem = m_rtl ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
+                                   : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
+        for (int size : { 8, 16, 32 }) {
+            QImageReader reader(stem.arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage picture = reader.read();
+            if (!picture.isNull())
+                m_icon.addPixmap(QPixmap::fromImage(picture));
+        }
+        return m_icon;
+    }
+
+    bool m_rtl;
+    bool m_loaded = false;
+    QIcon m_icon;
+};
+
+} // namespace
+
 QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
 {
     if (which != SP_ToolBarHorizontalExtensionButton)
         return QProxyStyle::standardIcon(which, option, widget);
     const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
     QIcon& icon = rtl ? m_arrowRtl : m_arrow;
-    if (icon.isNull()) {
-        const QString stem = rtl ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
-                                 : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
-        for (int size : { 8, 16, 32 }) {
-            QImageReader reader(stem.arg(size), "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage picture = reader.read();
-            if (!picture.isNull())
-                icon.addPixmap(QPixmap::fromImage(picture));
-        }
-        if (icon.isNull())
-            return QProxyStyle::standardIcon(which, option, widget);
-    }
+    if (icon.isNull())
+        icon = QIcon(new ArrowIconEngine(rtl));
     return icon;
 }
 

@@ -18,8 +18,8 @@ class MainWindowHost;
 // The platform's style, except for the arrow every menu bar makes for its
 // overflow button. The base style reads those pictures by asking every image
 // plug-in whether it knows the file, which loads them all before the first
-// window is drawn; here the same pictures are read as the PNGs they are.
-// CvApplication installs it.
+// window is drawn; here the same pictures are read as the PNGs they are, and
+// only when the arrow is first drawn. CvApplication installs it.
 class AppStyle final : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
