@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <fontconfig/fontconfig.h>
+
 namespace cv {
 
 namespace {
@@ -66,8 +68,9 @@ private:
         if (m_loaded)
             return m_icon;
         m_loaded = true;
-        const QString stem = m_rtl ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
-                                   : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
+        const QString stem = m_rtl
+            ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
+            : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
         for (int size : { 8, 16, 32 }) {
             QImageReader reader(stem.arg(size), "png");
             reader.setAutoDetectImageFormat(false);
@@ -96,8 +99,18 @@ QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, c
     return icon;
 }
 
+namespace {
+
+int& afterFontSetUp(int& argc)
+{
+    AppShell::preferOpenTypeFaces();
+    return argc;
+}
+
+} // namespace
+
 CvApplication::CvApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(afterFontSetUp(argc), argv)
 {
     setStyle(new AppStyle);
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
@@ -178,6 +191,22 @@ private:
 };
 
 } // namespace
+
+void preferOpenTypeFaces()
+{
+    if (!qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") || !qEnvironmentVariableIsEmpty("FONTCONFIG_PATH"))
+        return;
+    static const char kRule[] = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont><pattern>"
+                                "<patelt name=\"fontformat\"><string>Type 1</string></patelt>"
+                                "</pattern></rejectfont></selectfont></fontconfig>";
+    FcConfig* config = FcInitLoadConfig();
+    if (!config)
+        return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRule), FcFalse)
+        && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config); // takes its own reference
+    FcConfigDestroy(config);
+}
 
 void runAfterFirstPaint(QWidget* window, std::function<void()> then, int timeoutMs)
 {

@@ -47,6 +47,15 @@ private:
 
 namespace AppShell {
 
+// Leaves Type 1 font files out of the font set, as GTK applications already
+// do: FreeType opens one two to three times slower than the OpenType file of
+// the same face, which the font packages that stand in for Helvetica ship
+// beside it, and the main window's first paint opens two such faces. For
+// CvApplication, before Qt builds its font database; nothing when the user
+// names a fontconfig set-up of their own (FONTCONFIG_FILE, FONTCONFIG_PATH),
+// and any failure keeps the system's set-up.
+void preferOpenTypeFaces();
+
 // The application's open handler with the widget layer's set-up: the run's
 // values (App().Event_Open), the exception handler, the picture lookup of
 // the main window, the menu bar and the privileged subsystem's windows.
