@@ -45,7 +45,7 @@ public:
                         return;
                     } else {
                         s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(pages[path].size())
-                                 + "\r\n\r\n" + pages[path]);
+                            + "\r\n\r\n" + pages[path]);
                     }
                     s->disconnectFromHost();
                 });
@@ -80,14 +80,14 @@ TEST(UpdateCheckTest, OnLoopback)
         bool offered;
         const char* link;
     } cases[] = {
-        {"same version", "1.4.0;https://x.invalid/a", false, ""},
-        {"newer", "1.10.0;https://x.invalid/new", true, "https://x.invalid/new"},
-        {"newer without link", "2.0", true, ""},
-        {"older", "1.3.9;https://x.invalid/old", false, ""},
-        {"empty body", "", false, ""},
-        {"only a separator", ";", false, ""},
-        {"not a version", "latest;https://x.invalid", false, ""},
-        {"time-out", "HANG", false, ""},
+        { "same version", "1.4.0;https://x.invalid/a", false, "" },
+        { "newer", "1.10.0;https://x.invalid/new", true, "https://x.invalid/new" },
+        { "newer without link", "2.0", true, "" },
+        { "older", "1.3.9;https://x.invalid/old", false, "" },
+        { "empty body", "", false, "" },
+        { "only a separator", ";", false, "" },
+        { "not a version", "latest;https://x.invalid", false, "" },
+        { "time-out", "HANG", false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST(UpdateCheckTest, OnLoopback)
     EXPECT_FALSE(UpdateCheck::fetch("1.4.0", 300).has_value());
 }
 
-TEST(UpdateCheckTest, BoundedBodyAndNoPlainHttpToOtherHosts)
+TEST(UpdateCheckTest, BoundedBodyAndWaitAndNoPlainHttpToOtherHosts)
 {
     HttpServer server;
     test::ScopedEnv base("CORVANTIS_WEB_BASE", server.base());
@@ -114,6 +114,12 @@ TEST(UpdateCheckTest, BoundedBodyAndNoPlainHttpToOtherHosts)
     EXPECT_TRUE(r.body.isEmpty());
     server.pages["/cv/small"] = "hello";
     EXPECT_EQ(Web::get(Web::under("small"), 2000, 4096).body, "hello");
+    // A server that never answers is given up after the wait.
+    server.pages["/cv/slow"] = "HANG";
+    const Web::GetResult slow = Web::get(Web::under("slow"), 300, 4096);
+    EXPECT_FALSE(slow.ok);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(Web::get(Web::under("small"), 2000, 4096).body, "hello"); // and the next request works
     // Not fetched at all.
     EXPECT_FALSE(Web::get(QUrl("http://192.0.2.1/x"), 2000, 4096).ok);
 }
@@ -165,14 +171,14 @@ TEST(WebInstructionsTest, LoadsSetsAndFetchesMissingPictures)
     WebInstructions::loadFrom(corva, records);
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].extraction, "ups");
-    EXPECT_EQ(records[0].titles, QStringList({"One", "Two", "Three"}));
-    EXPECT_EQ(records[0].imageLocs, QStringList({sets + "a-ups/one.png", sets + "a-ups/three.png"}));
+    EXPECT_EQ(records[0].titles, QStringList({ "One", "Two", "Three" }));
+    EXPECT_EQ(records[0].imageLocs, QStringList({ sets + "a-ups/one.png", sets + "a-ups/three.png" }));
     EXPECT_FALSE(QFileInfo::exists(sets + "a-ups/two.png"));
     EXPECT_EQ(records[1].extraction, "7");
-    EXPECT_EQ(records[1].titles, QStringList({"Only", "Escape", "Dots"}));
+    EXPECT_EQ(records[1].titles, QStringList({ "Only", "Escape", "Dots" }));
     EXPECT_TRUE(records[1].imageLocs.isEmpty());
     // One message for the missing picture, one each for the refused names.
-    EXPECT_EQ(dialogs.messages, QStringList({"Error", "Error", "Error"}));
+    EXPECT_EQ(dialogs.messages, QStringList({ "Error", "Error", "Error" }));
     EXPECT_FALSE(server.requested.contains("/cv/images/../../evil.sh"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("evil.sh")));
 

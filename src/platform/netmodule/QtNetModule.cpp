@@ -27,13 +27,13 @@ public:
         request.setTransferTimeout(timeoutMs);
         m_reply = manager.get(request);
         // A server that never answers is given up after the bounded wait.
-        auto* timer = new QTimer(m_reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, m_reply, [this] {
+        m_timer = new QTimer(m_reply);
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, m_reply, [this] {
             m_answer.timedOut = true;
             m_reply->abort();
         });
-        timer->start(timeoutMs);
+        m_timer->start(timeoutMs);
         QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { take(); });
         QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { finish(); });
     }
@@ -41,9 +41,8 @@ public:
     ~QtHttpRequest() override
     {
         if (m_reply) {
-            m_reply->disconnect();
+            release(m_reply);
             m_reply->abort();
-            m_reply->deleteLater();
         }
     }
 
@@ -69,8 +68,7 @@ private:
             && m_answer.status >= 200 && m_answer.status < 300;
         if (!m_answer.ok)
             m_answer.body.clear();
-        reply->disconnect();
-        reply->deleteLater();
+        release(reply);
         m_reply = nullptr;
         // The callback may delete this request: nothing of it is used after.
         const std::function<void(const cv::HttpAnswer&)> done = std::move(m_done);
@@ -79,9 +77,22 @@ private:
             done(answer);
     }
 
+    // Nothing of the reply or its timer reaches this request again; both go
+    // at the next turn of the event loop (this may run inside their signals).
+    void release(QNetworkReply* reply)
+    {
+        if (m_timer) {
+            m_timer->stop();
+            m_timer->disconnect();
+        }
+        reply->disconnect();
+        reply->deleteLater();
+    }
+
     qint64 m_maxBytes;
     std::function<void(const cv::HttpAnswer&)> m_done;
     QPointer<QNetworkReply> m_reply;
+    QPointer<QTimer> m_timer;
     cv::HttpAnswer m_answer;
 };
 
