@@ -50,34 +50,55 @@ bool validQueueName(const QString& q, int maxLength)
     return true;
 }
 
-// A socket failure as the number the message shows (the numbering of Qt's
-// QAbstractSocket::SocketError).
-int socketErrorCode(int error)
+// A socket failure as the number the message shows, in the numbering of Qt's
+// QAbstractSocket::SocketError and as Qt's socket engine sorts the system's
+// errors for each step.
+enum class SocketStep { Create, Bind, Send };
+int socketErrorCode(SocketStep step, int error)
 {
-    switch (error) {
-    case ECONNREFUSED:
-        return 0; // connection refused
-    case EACCES:
-    case EPERM:
-        return 3; // access
-    case ENOBUFS:
-    case ENOMEM:
-    case EMFILE:
-    case ENFILE:
-        return 4; // resources
-    case EMSGSIZE:
-        return 6; // datagram too large
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-    case ENETDOWN:
-        return 7; // network
-    case EADDRINUSE:
-        return 8; // address in use
-    case EADDRNOTAVAIL:
-        return 9; // address not available
-    default:
-        return -1; // unknown
+    constexpr int kRemoteClosed = 1, kAccess = 3, kResource = 4, kTooLarge = 6, kNetwork = 7, kAddressInUse = 8,
+                  kAddressNotAvailable = 9, kUnsupported = 10, kUnknown = -1;
+    switch (step) {
+    case SocketStep::Create:
+        switch (error) {
+        case EPROTONOSUPPORT:
+        case EAFNOSUPPORT:
+        case EINVAL:
+            return kUnsupported;
+        case ENFILE:
+        case EMFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            return kResource;
+        case EACCES:
+            return kAccess;
+        default:
+            return kUnknown;
+        }
+    case SocketStep::Bind:
+        switch (error) {
+        case EADDRINUSE:
+            return kAddressInUse;
+        case EACCES:
+            return kAccess;
+        case EINVAL:
+            return kUnsupported;
+        case EADDRNOTAVAIL:
+            return kAddressNotAvailable;
+        default:
+            return kUnknown;
+        }
+    case SocketStep::Send:
+        switch (error) {
+        case EMSGSIZE:
+            return kTooLarge;
+        case ECONNRESET:
+            return kRemoteClosed;
+        default:
+            return kNetwork;
+        }
     }
+    return kUnknown;
 }
 
 TetherlyClient*& mainClientRef()
@@ -174,6 +195,8 @@ TetherlyClient::~TetherlyClient()
 {
     if (mainClientRef() == this)
         mainClientRef() = nullptr;
+    // The notifier goes before the socket it watches.
+    delete m_readable;
     if (m_socket >= 0)
         ::close(m_socket);
 }
@@ -184,7 +207,7 @@ bool TetherlyClient::bind()
         return true;
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        showError(socketErrorCode(errno));
+        showError(socketErrorCode(SocketStep::Create, errno));
         return false;
     }
     const int on = 1;
@@ -198,7 +221,7 @@ bool TetherlyClient::bind()
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         const int error = errno;
         ::close(fd);
-        showError(socketErrorCode(error));
+        showError(socketErrorCode(SocketStep::Bind, error));
         return false;
     }
     m_socket = fd;
@@ -233,13 +256,13 @@ void TetherlyClient::GetAvailableTetherlyPrinters()
     socklen_t length = 0;
     if (!m_settings.queryAddress.unmapped().isIPv4()
         || !m_settings.queryAddress.unmapped().toSocketAddress(m_settings.queryPort, &to, &length)) {
-        showError(9); // not an address this IPv4 socket can send to
+        showError(10); // not an address this IPv4 socket can send to
         return;
     }
     const QByteArray query(kTetherlyQuery);
     if (::sendto(m_socket, query.constData(), size_t(query.size()), 0, reinterpret_cast<const sockaddr*>(&to), length)
         < 0)
-        showError(socketErrorCode(errno));
+        showError(socketErrorCode(SocketStep::Send, errno));
 }
 
 bool TetherlyClient::queryOutstanding() const

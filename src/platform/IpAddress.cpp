@@ -15,15 +15,22 @@ constexpr unsigned char kMappedPrefix[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff
 
 IpAddress::IpAddress(const QString& text)
 {
-    const QByteArray latin = text.toLatin1();
-    if (latin.isEmpty() || latin.size() != text.size() || latin.contains('\0'))
+    // Characters outside Latin-1 become '?', which no address form takes.
+    const QByteArray latin = text.trimmed().toLatin1();
+    if (latin.isEmpty() || latin.contains('\0'))
         return;
-    if (inet_pton(AF_INET, latin.constData(), m_bytes.data()) == 1)
+    for (const char c : latin)
+        if (QChar::isSpace(uchar(c)))
+            return; // inet_aton would stop at a space and take the rest as read
+    in_addr v4 {};
+    if (inet_aton(latin.constData(), &v4) != 0) {
         m_family = AF_INET;
-    else if (inet_pton(AF_INET6, latin.constData(), m_bytes.data()) == 1)
+        std::memcpy(m_bytes.data(), &v4, 4);
+    } else if (inet_pton(AF_INET6, latin.constData(), m_bytes.data()) == 1) {
         m_family = AF_INET6;
-    else
+    } else {
         m_bytes.fill(0);
+    }
 }
 
 IpAddress IpAddress::localHost()

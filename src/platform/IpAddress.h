@@ -9,12 +9,16 @@
 namespace cv {
 
 // An IPv4 or IPv6 address in numeric form: read from and written as text with
-// the C library (inet_pton, inet_ntop), and turned into a socket address.
+// the C library (inet_aton, inet_pton, inet_ntop), and turned into a socket
+// address.
 // Host names are never looked up here.
 class IpAddress {
 public:
     IpAddress() = default; // null
-    // "192.0.2.1", "::1", "::ffff:192.0.2.1"; anything else gives a null one.
+    // IPv4 in the forms the C library's inet_aton takes ("192.0.2.1", and the
+    // short, octal and hex forms such as "10.1" or "0x7f.1"), or IPv6 as
+    // inet_pton takes it ("::1", "::ffff:192.0.2.1"), with spaces around it
+    // ignored. Anything else (a name, a scope such as "%eth0") gives a null one.
     explicit IpAddress(const QString& text);
 
     static IpAddress localHost(); // 127.0.0.1

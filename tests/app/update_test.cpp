@@ -114,12 +114,16 @@ TEST(UpdateCheckTest, BoundedBodyAndWaitAndNoPlainHttpToOtherHosts)
     EXPECT_TRUE(r.body.isEmpty());
     server.pages["/cv/small"] = "hello";
     EXPECT_EQ(Web::get(Web::under("small"), 2000, 4096).body, "hello");
-    // A server that never answers is given up after the wait.
+    // A server that never answers is given up after the wait, and the
+    // connection is dropped: more of them than the connections one host gets
+    // at a time leave the next request working.
     server.pages["/cv/slow"] = "HANG";
-    const Web::GetResult slow = Web::get(Web::under("slow"), 300, 4096);
-    EXPECT_FALSE(slow.ok);
-    EXPECT_TRUE(slow.timedOut);
-    EXPECT_EQ(Web::get(Web::under("small"), 2000, 4096).body, "hello"); // and the next request works
+    for (int i = 0; i < 7; ++i) {
+        const Web::GetResult slow = Web::get(Web::under("slow"), 200, 4096);
+        EXPECT_FALSE(slow.ok);
+        EXPECT_TRUE(slow.timedOut);
+    }
+    EXPECT_EQ(Web::get(Web::under("small"), 2000, 4096).body, "hello");
     // Not fetched at all.
     EXPECT_FALSE(Web::get(QUrl("http://192.0.2.1/x"), 2000, 4096).ok);
 }

@@ -3,6 +3,7 @@
 // and never the core.
 #include "platform/NetModule.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -29,20 +30,22 @@ public:
         // A server that never answers is given up after the bounded wait.
         m_timer = new QTimer(m_reply);
         m_timer->setSingleShot(true);
-        QObject::connect(m_timer, &QTimer::timeout, m_reply, [this] {
+        m_links[0] = QObject::connect(m_timer, &QTimer::timeout, m_reply, [this] {
             m_answer.timedOut = true;
             m_reply->abort();
         });
         m_timer->start(timeoutMs);
-        QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { take(); });
-        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { finish(); });
+        m_links[1] = QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { take(); });
+        m_links[2] = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { finish(); });
     }
 
+    // Stops the transfer: its connection is closed, and nothing of it
+    // reaches this request again.
     ~QtHttpRequest() override
     {
-        if (m_reply) {
-            release(m_reply);
-            m_reply->abort();
+        if (QNetworkReply* reply = m_reply) {
+            release(reply);
+            reply->abort();
         }
     }
 
@@ -79,13 +82,14 @@ private:
 
     // Nothing of the reply or its timer reaches this request again; both go
     // at the next turn of the event loop (this may run inside their signals).
+    // Only this request's own connections are cut: the reply's links to the
+    // network thread stay, so an abort still reaches the connection.
     void release(QNetworkReply* reply)
     {
-        if (m_timer) {
+        for (const QMetaObject::Connection& link : m_links)
+            QObject::disconnect(link);
+        if (m_timer)
             m_timer->stop();
-            m_timer->disconnect();
-        }
-        reply->disconnect();
         reply->deleteLater();
     }
 
@@ -93,6 +97,7 @@ private:
     std::function<void(const cv::HttpAnswer&)> m_done;
     QPointer<QNetworkReply> m_reply;
     QPointer<QTimer> m_timer;
+    QMetaObject::Connection m_links[3];
     cv::HttpAnswer m_answer;
 };
 
@@ -102,7 +107,9 @@ public:
         const QUrl& url, int timeoutMs, qint64 maxBytes, std::function<void(const cv::HttpAnswer&)> done) override
     {
         if (!m_manager) {
-            m_manager = new QNetworkAccessManager;
+            // Goes with the application object, which shuts its network
+            // thread down; a later application object gets a new one.
+            m_manager = new QNetworkAccessManager(QCoreApplication::instance());
             m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         }
         return new QtHttpRequest(*m_manager, url, timeoutMs, maxBytes, std::move(done));
@@ -137,9 +144,8 @@ public:
     }
 
 private:
-    // Made on the first request, on the thread that asks (the main one), and
-    // kept for the whole run, as the module is.
-    QNetworkAccessManager* m_manager = nullptr;
+    // Made on the first request, on the thread that asks (the main one).
+    QPointer<QNetworkAccessManager> m_manager;
 };
 
 } // namespace
