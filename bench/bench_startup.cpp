@@ -5,6 +5,11 @@
 // utility's resident memory at its first paint and the time until its
 // start-up sequence has finished (driver parts checked).
 //
+// Both programs of a round run on the same CPU, the rounds taking the CPUs the
+// benchmark may use in turn: on a virtual machine whose CPUs differ in speed
+// from moment to moment (shared hosts), a round then compares the two on equal
+// terms, and no run pays for being moved between CPUs.
+//
 // The driver parts are installed in a private root before measuring. Two
 // privileged layers: lines run directly (as root does), and the fake sudo of
 // the tests (as for a user who is not root). Platforms: offscreen, and Xvfb
@@ -24,6 +29,8 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -49,10 +56,32 @@ struct Run {
     long rssKb = -1; // at the first paint
 };
 
-Run startOnce(const QString& program, bool wantsDone, const QProcessEnvironment& env)
+// The CPUs this process may run on.
+std::vector<int> allowedCpus()
+{
+    std::vector<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cpus.push_back(cpu);
+    return cpus;
+}
+
+// `cpu` < 0: wherever the system puts it.
+Run startOnce(const QString& program, bool wantsDone, const QProcessEnvironment& env, int cpu = -1)
 {
     QProcess child;
     child.setProcessEnvironment(env);
+    if (cpu >= 0) {
+        child.setChildProcessModifier([cpu] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        });
+    }
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
@@ -166,10 +195,12 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state, Platform platform, L
 
     std::vector<double> minimal, utility, ready, ratios;
     std::vector<double> rss;
+    const std::vector<int> cpus = allowedCpus();
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
-            const Run m = startOnce(minimalProgram(), false, base);
-            const Run u = startOnce(utilityProgram(), true, env);
+            const int cpu = cpus.empty() ? -1 : cpus[size_t(i) % cpus.size()];
+            const Run m = startOnce(minimalProgram(), false, base, cpu);
+            const Run u = startOnce(utilityProgram(), true, env, cpu);
             if (m.paint < 0 || u.paint < 0 || u.done < 0) {
                 state.SkipWithError("a program did not reach its first paint");
                 return;
