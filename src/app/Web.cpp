@@ -66,9 +66,11 @@ GetResult get(const QUrl& url, int timeoutMs, qint64 maxBytes)
     NetModule* net = netModule();
     if (!net)
         return result;
+    // A session of its own, closed (with its connections) on return.
+    const std::unique_ptr<HttpSession> session(net->newSession());
     QEventLoop loop;
     bool finished = false;
-    const std::unique_ptr<HttpRequest> request(net->get(url, timeoutMs, maxBytes, [&](const HttpAnswer& answer) {
+    const std::unique_ptr<HttpRequest> request(session->get(url, timeoutMs, maxBytes, [&](const HttpAnswer& answer) {
         result.body = answer.body;
         result.status = answer.status;
         result.ok = answer.ok;

@@ -28,17 +28,29 @@ public:
     virtual ~HttpRequest() = default;
 };
 
-class NetModule {
+// The connections of a run of requests (a web session). Deleting it closes
+// them and stops every request made through it; delete the requests first
+// or after, as suits.
+class HttpSession {
 public:
-    virtual ~NetModule() = default;
+    virtual ~HttpSession() = default;
 
     // GETs `url`, following no redirect (a redirect is no answer). Given up
     // after `timeoutMs` (timedOut), and stopped as soon as the body passes
     // `maxBytes` (tooLarge). `done` runs once, from the event loop, unless
-    // the request is deleted first. The caller owns the request.
+    // the request or the session is deleted first. The caller owns the
+    // request.
     virtual HttpRequest* get(
         const QUrl& url, int timeoutMs, qint64 maxBytes, std::function<void(const HttpAnswer&)> done)
         = 0;
+};
+
+class NetModule {
+public:
+    virtual ~NetModule() = default;
+
+    // A new session, on the calling thread; the caller owns it.
+    virtual HttpSession* newSession() = 0;
 
     enum class TcpOutcome {
         Connected,
@@ -56,7 +68,7 @@ public:
 // (raised whenever NetModule changes), so a module of another version is
 // refused when it loads.
 using NetModuleFunction = NetModule* (*)();
-#define CV_NET_MODULE_SYMBOL "cvNetModule1"
+#define CV_NET_MODULE_SYMBOL "cvNetModule2"
 
 // The module, loaded on the first call; null, with the reason logged once,
 // when it cannot be loaded.

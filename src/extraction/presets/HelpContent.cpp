@@ -86,13 +86,22 @@ HelpLoader::HelpLoader(QObject* parent)
 // window.
 HelpLoader::~HelpLoader() = default;
 
+HttpSession* HelpLoader::session()
+{
+    if (!m_session) {
+        if (NetModule* net = netModule())
+            m_session.reset(net->newSession());
+    }
+    return m_session.get();
+}
+
 bool HelpLoader::loadPage(const QUrl& url)
 {
     if (!helpLoadAllowed(url))
         return false;
     m_pageRequest.reset();
     m_page = url;
-    NetModule* net = netModule();
+    HttpSession* net = session();
     if (!net) {
         QTimer::singleShot(0, this, [this, url] {
             if (m_page == url && !m_pageRequest)
@@ -114,7 +123,7 @@ bool HelpLoader::loadImage(const QUrl& url, const QUrl& page)
 {
     if (!helpImageAllowed(url, page))
         return false;
-    NetModule* net = netModule();
+    HttpSession* net = session();
     if (!net)
         return true;
     const quint64 id = m_nextImage++;

@@ -12,7 +12,8 @@
 
 namespace cv {
 class HttpRequest;
-}
+class HttpSession;
+} // namespace cv
 
 // What the courier set-up help shows, and the loader of its four web pages.
 namespace cv::extraction {
@@ -66,6 +67,10 @@ signals:
     void imageLoaded(const QUrl& url, const QByteArray& data);
 
 private:
+    HttpSession* session();
+
+    // Declared first, so it goes after the requests made through it.
+    std::unique_ptr<HttpSession> m_session;
     std::unique_ptr<HttpRequest> m_pageRequest;
     std::map<quint64, std::unique_ptr<HttpRequest>> m_imageRequests;
     quint64 m_nextImage = 0;

@@ -3,7 +3,6 @@
 // and never the core.
 #include "platform/NetModule.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -101,19 +100,25 @@ private:
     cv::HttpAnswer m_answer;
 };
 
-class QtNetModule final : public cv::NetModule {
+class QtHttpSession final : public cv::HttpSession {
 public:
+    QtHttpSession() { m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); }
+
     cv::HttpRequest* get(
         const QUrl& url, int timeoutMs, qint64 maxBytes, std::function<void(const cv::HttpAnswer&)> done) override
     {
-        if (!m_manager) {
-            // Goes with the application object, which shuts its network
-            // thread down; a later application object gets a new one.
-            m_manager = new QNetworkAccessManager(QCoreApplication::instance());
-            m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        }
-        return new QtHttpRequest(*m_manager, url, timeoutMs, maxBytes, std::move(done));
+        return new QtHttpRequest(m_manager, url, timeoutMs, maxBytes, std::move(done));
     }
+
+private:
+    // Its replies are its children: they go with it, and its network
+    // thread is shut down when it goes.
+    QNetworkAccessManager m_manager;
+};
+
+class QtNetModule final : public cv::NetModule {
+public:
+    cv::HttpSession* newSession() override { return new QtHttpSession; }
 
     TcpOutcome connectTcp(const QString& host, quint16 port, int timeoutMs) override
     {
@@ -142,17 +147,13 @@ public:
         socket.abort();
         return outcome;
     }
-
-private:
-    // Made on the first request, on the thread that asks (the main one).
-    QPointer<QNetworkAccessManager> m_manager;
 };
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) cv::NetModule* cvNetModule1()
+extern "C" __attribute__((visibility("default"))) cv::NetModule* cvNetModule2()
 {
-    static_assert(std::is_same_v<decltype(&cvNetModule1), cv::NetModuleFunction>);
+    static_assert(std::is_same_v<decltype(&cvNetModule2), cv::NetModuleFunction>);
     static QtNetModule module;
     return &module;
 }
