@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 using namespace cv;
 namespace UM = cv::UtilityMod;
@@ -494,6 +496,69 @@ TEST_F(ExtractionWindow, PresetAuthoringFillsTheRecordAndStoresTheRowReadBack)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(q.value(1 + i).toString(), UM::printerVars.text(fromRecord[i])) << fromRecord[i];
     EXPECT_FALSE(q.next());
+}
+
+TEST_F(ExtractionWindow, DisabledPreviewStripStillDragsAndScrolls)
+{
+    ExtracWindow* w = open();
+    w->resize(894, 700);
+    PreviewControl* strip = w->PreviewControl1;
+    EXPECT_FALSE(strip->isEnabled());
+    EXPECT_FALSE(strip->previewScroller->isVisible());
+    w->sizesPop->setCurrentIndex(2); // 2 x 1 in
+    givePage(w, 4, 10); // forty labels in a row: wider than the strip
+    ASSERT_TRUE(strip->isVisible());
+    QScrollBar* bar = strip->previewScroller;
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(strip->x(), strip->y() + strip->height() - 15, strip->width(), 15));
+    strip->previewCanvas->grab();
+    ASSERT_TRUE(strip->previewCanvas->lastLayout().scrollEnabled);
+    ASSERT_TRUE(bar->isEnabled());
+
+    // The bar takes clicks and the wheel scrolls the row.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 30, 7));
+    EXPECT_GT(bar->value(), 0);
+    bar->setValue(40);
+    // The wheel over the disabled strip reaches the window (only a turn from
+    // the window system travels up, so the test hands it to the window).
+    const QPointF inStrip = strip->geometry().topLeft() + QPointF(200, 60);
+    QWheelEvent turn(inStrip, w->mapToGlobal(inStrip), QPoint(), QPoint(-240, 0), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &turn);
+    EXPECT_EQ(bar->value(), 70);
+    const QPointF aboveStrip(200, 100);
+    QWheelEvent elsewhere(aboveStrip, w->mapToGlobal(aboveStrip), QPoint(), QPoint(-240, 0), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &elsewhere);
+    EXPECT_EQ(bar->value(), 70);
+
+    // A drag from the strip's top rows moves the border.
+    const int top = strip->y();
+    QTest::mouseMove(strip->previewCanvas, QPoint(300, 1));
+    EXPECT_EQ(strip->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mousePress(strip->previewCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 1));
+    EXPECT_TRUE(w->resizingPreview);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(300, -40), strip->previewCanvas->mapToGlobal(QPointF(300, -40)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip->previewCanvas, &drag);
+    QTest::mouseRelease(strip->previewCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, -40));
+    EXPECT_FALSE(w->resizingPreview);
+    EXPECT_EQ(strip->y(), top - 40);
+    EXPECT_EQ(w->SelectControl1->height(), top - 40);
+    EXPECT_EQ(bar->geometry(), QRect(strip->x(), strip->y() + strip->height() - 15, strip->width(), 15));
+
+    // A press lower in the strip starts nothing.
+    QTest::mousePress(strip->previewCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 40));
+    EXPECT_FALSE(w->resizingPreview);
+    QTest::mouseRelease(strip->previewCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 40));
+
+    // Back to one label: strip and bar go.
+    w->repeatBtn->click();
+    w->accrFld->setText("1");
+    w->downFld->setText("1");
+    w->repeatsPopDoneBtn->click();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(ExtractionWindow, MovePopoverAndSectionsRelayThroughTheWindow)

@@ -37,6 +37,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace cv {
 
@@ -387,7 +388,9 @@ void ExtracWindow::createControls()
     // The canvas, the preview strip and the palette.
     PreviewControl1 = new PreviewControl(this);
     PreviewControl1->setObjectName(QStringLiteral("PreviewControl1"));
+    PreviewControl1->setEnabled(false);
     PreviewControl1->hide();
+    setMouseTracking(true);
     anchor(PreviewControl1, { 98, 613, 796, 126 }, "LRB");
     SelectControl1 = new SelectControl(this);
     SelectControl1->setObjectName(QStringLiteral("SelectControl1"));
@@ -535,9 +538,6 @@ void ExtracWindow::createControls()
     connect(AreasPallette1, &AreasPallette::AreasDone, this, &ExtracWindow::AreasPallette1_AreasDone);
     connect(AreasPallette1, &AreasPallette::RemoveArea, this, &ExtracWindow::AreasPallette1_RemoveArea);
     connect(AreasPallette1, &AreasPallette::SelectionChanged, this, &ExtracWindow::AreasPallette1_SelectionChanged);
-    PreviewControl1->borderPress = [this](int y) { return splitMouseDown(y); };
-    PreviewControl1->borderDrag = [this](int y) { splitMouseDrag(y); };
-    PreviewControl1->borderRelease = [this] { splitMouseUp(); };
     PreviewControl1->previewCanvas->setSelectionCanvas(SelectControl1->editCanvas());
     SelectControl1->editCanvas()->pdfPagesPopup = pdfPagePopup;
     // Return presses no button, the palette's included.
@@ -1090,6 +1090,42 @@ void ExtracWindow::resizeEvent(QResizeEvent* event)
     }
     if (repeatsBack->isVisible())
         repeatsBack->setGeometry(0, 0, width(), height());
+}
+
+void ExtracWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!splitMouseDown(event->position().toPoint().y()))
+        QDialog::mousePressEvent(event);
+}
+
+void ExtracWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const int y = event->position().toPoint().y();
+    if (resizingPreview) {
+        splitMouseDrag(y);
+        return;
+    }
+    const int intoStrip = y - PreviewControl1->y();
+    const bool onBorder = PreviewControl1->isVisible()
+        && PreviewControl1->geometry().contains(event->position().toPoint()) && intoStrip <= 2;
+    PreviewControl1->setCursor(onBorder ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    QDialog::mouseMoveEvent(event);
+}
+
+void ExtracWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    splitMouseUp();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void ExtracWindow::wheelEvent(QWheelEvent* event)
+{
+    if (PreviewControl1->isVisible() && PreviewControl1->geometry().contains(event->position().toPoint())) {
+        PreviewControl1->previewCanvas->wheelScroll(event->angleDelta());
+        event->accept();
+        return;
+    }
+    QDialog::wheelEvent(event);
 }
 
 bool ExtracWindow::eventFilter(QObject* watched, QEvent* event)
