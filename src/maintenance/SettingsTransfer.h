@@ -14,6 +14,9 @@ inline constexpr qsizetype kMaxImportLine = 4096;
 inline constexpr int kMaxImportSizes = 500;
 inline constexpr int kMaxSizeNameLength = 120;
 
+// The message of a refused import; the explanation names the problem.
+inline constexpr const char* kCannotImport = "These printer settings cannot be imported.";
+
 // The export text of the current record and label sizes (CR line ends, '"'
 // quotes); empty with `error` set when a setting or a size cannot be written
 // so that it reads back unchanged.
@@ -26,6 +29,12 @@ QString writeSettingsFile(const QString& path, const QString& text);
 // Reads the queue `queue` back from its PPD copy and writes its settings file
 // to `path`. Empty on success, else the message to show.
 QString exportQueue(const QString& queue, const QString& path);
+
+// Reads the settings file `path` for an import: a regular file only (a
+// folder, a pipe or a device is refused at once), and no more than one byte
+// above kMaxImportBytes, which is enough to refuse a larger file. Empty on
+// success, else the message naming the file and the reason.
+QString readSettingsFile(const QString& path, QByteArray* bytes);
 
 // The result of checking an import file: the decoded text, or the first
 // problem found.
