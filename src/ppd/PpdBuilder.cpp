@@ -58,8 +58,8 @@ QString quoted(const QString& s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// The text of a setting that becomes a choice keyword of a PPD option: it must
-// not hold white space, "/" or ":", which would change the line's meaning.
+// The text of a setting that becomes a choice keyword of a PPD option (see
+// choiceProblem).
 QString choiceText(const PrinterVars& vars, const QString& key)
 {
     const QString t = vars.text(key);

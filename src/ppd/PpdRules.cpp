@@ -40,10 +40,9 @@ QString resolutionProblem(const QString& key, const QString& value)
 
 std::optional<Resolution> parseResolution(const QString& item)
 {
-    static const QRegularExpression re(QStringLiteral("^([0-9]{1,4})(?:\\s*x\\s*|\\s+)?([0-9]{1,4})?$"));
-    const QString t = item.simplified();
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && t.size() != m.capturedLength(1)))
+    static const QRegularExpression re(QStringLiteral("^([0-9]{1,4})(?:(?: ?x ?| )([0-9]{1,4}))?$"));
+    const QRegularExpressionMatch m = re.match(item.simplified());
+    if (!m.hasMatch())
         return std::nullopt;
     Resolution r;
     r.x = m.captured(1).toInt();

@@ -166,7 +166,7 @@ TEST_F(SettingsRoundTrip, EveryCatalogueModelOfEveryEdition)
             UM::clearSizes();
             const QString refused = cv::maintenance::importSettings(exported.toUtf8());
             ASSERT_TRUE(refused.isEmpty()) << what << ": " << refused.toStdString();
-            EXPECT_EQ(differences(original, UM::printerVars), QStringList()) << what;
+            EXPECT_EQ(differences(original, UM::printerVars).join(QLatin1Char('\n')).toStdString(), "") << what;
             ASSERT_EQ(UM::sizes.size(), 10) << what;
 
             EXPECT_EQ(makeCopy(what.c_str()), first) << what;
@@ -219,6 +219,7 @@ TEST_F(SettingsRoundTrip, TemplateTokensInValuesStayText)
         UM::printerVars.setText(QStringLiteral("Model"), row.at(2));
         UM::printerVars.setText(QStringLiteral("Language"), QStringLiteral("Z"));
         UM::printerVars.setText(QStringLiteral("DPI"), QStringLiteral("300"));
+        UM::printerVars.setText(QStringLiteral("DPIOpts"), QStringLiteral("203,300"));
         UM::printerVars.setText(QStringLiteral("defHeat"), QStringLiteral("12"));
         UM::printerVars.setFlag(QStringLiteral("isShared"), true);
         UM::printerVars.setText(QStringLiteral("QueueName"), QStringLiteral("remote_q"));
@@ -231,7 +232,7 @@ TEST_F(SettingsRoundTrip, TemplateTokensInValuesStayText)
         UM::SetPrintSetDefaults();
         UM::printerVars.setFlag(QStringLiteral("isInstalling"), false);
         ASSERT_EQ(cv::ppd::getprinteroptions(QString(), QString::fromUtf8(bytes), false), 0);
-        EXPECT_EQ(differences(written, UM::printerVars), QStringList());
+        EXPECT_EQ(differences(written, UM::printerVars).join(QLatin1Char('\n')).toStdString(), "");
     }
 
     expectCupstestppdPasses(files);

@@ -1,5 +1,6 @@
 #include "Administrator.h"
 
+#include "platform/PrivilegedShell.h"
 #include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
 
@@ -11,7 +12,7 @@ void readAdministratorCredentials()
 {
     auto& credentials = cv::MainMod::credentials();
     credentials.userName = cv::UserAccounts::loginName();
-    if (cv::UserAccounts::runningAsRoot()) {
+    if (cv::SudoShell::runsDirectly()) {
         credentials.userPass = QString();
     } else {
         QTextStream in(stdin);
