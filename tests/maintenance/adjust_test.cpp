@@ -327,6 +327,37 @@ TEST_F(Adjust, FailedLpadminKeepsTheOldCopyAndQueue)
     EXPECT_EQ(deviceOf("ShopPrinter"), device);
 }
 
+// Values the PPD writer cannot write stop the rebuild before lpadmin: the copy
+// and the scheduler's PPD stay as they were.
+TEST_F(Adjust, ValuesNoPpdCanHoldStopTheRebuildBeforeLpadmin)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray copy = fileBytes(m_copy);
+    const QByteArray scheduler = schedulerPpd("ShopPrinter");
+    ASSERT_FALSE(scheduler.isEmpty());
+    const QList<std::pair<const char*, const char*>> cases {
+        { "DPI", "300x0" },
+        { "DPIOpts", "0x0" },
+        { "cvPrinterSpec", "Spécial" },
+        { "cvPrinterSpec", "12345678901234567890123456789012345678901" },
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(value);
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        m_view.window = [key = key, value = value] {
+            UM::printerVars.setText(key, value);
+            return true;
+        };
+        m_controller->maintAdjDefBtn_Action();
+        EXPECT_EQ(m_dialogs.messages, QStringList({ "The printer settings could not be saved." }));
+        EXPECT_TRUE(m_dialogs.explanations.join('|').contains(QString("\"%1\"").arg(key)))
+            << m_dialogs.explanations.join('|').toStdString();
+        EXPECT_EQ(fileBytes(m_copy), copy);
+        EXPECT_EQ(schedulerPpd("ShopPrinter"), scheduler);
+    }
+}
+
 TEST_F(Adjust, NoQueueChosenAsksForOne)
 {
     m_controller->maintAdjDefBtn_Action();
