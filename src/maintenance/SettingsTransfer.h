@@ -45,10 +45,12 @@ struct ImportCheck {
 };
 
 // Checks a settings file: its size, UTF-8, line lengths, at least one
-// QuasiSet line and nothing else before the size lines, only known keys with
-// values of their kind and range that a PPD can store, a Make of this
-// edition, and between one and kMaxImportSizes sizes, each with a name a PPD
-// can store and a width and height within the size list's limits.
+// QuasiSet line and nothing else before the size lines, only keys of the
+// settings record's table (settings::settingKeys) with values of their kind,
+// a Make of this edition, and between one and kMaxImportSizes sizes, each
+// with a name a PPD can store and a width and height within the size list's
+// limits; and last, that the PPD writer can write the record and the sizes
+// the import makes (ppd::recordProblem, the writer's own check).
 // `PPDLoc` and `isInstalling` are allowed (an export carries them) but never
 // taken.
 ImportCheck checkSettingsFile(const QByteArray& bytes);
