@@ -596,18 +596,27 @@ TEST_F(Adjust, CvDevExportOnAFullTmpfsKeepsTheEarlierFile)
     EXPECT_TRUE(run.output.endsWith("[earlier export]")) << run.output.toStdString();
 }
 
-// A pipe, a folder and a device named like a settings file: each is refused
-// at once with a message that says what it is; nothing waits for a writer.
+// A pipe, a folder, a device and a huge file named like a settings file: each
+// is refused at once with a message that says what it is; nothing waits for
+// a writer or reads more than the size limit.
 TEST_F(Adjust, ImportOfAPipeAFolderOrADeviceIsRefusedAtOnce)
 {
     const QString in = m_root.path() + "/in";
     QDir().mkpath(in + "/folder.PPrf");
     ASSERT_EQ(::mkfifo(QFile::encodeName(in + "/pipe.PPrf").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", in + "/device.PPrf"));
+    // A large file is read only up to the limit, which is enough to refuse it.
+    QFile big(in + "/big.PPrf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30));
+    big.close();
+    QByteArray head;
+    EXPECT_TRUE(cv::maintenance::readSettingsFile(big.fileName(), &head).isEmpty());
+    EXPECT_EQ(head.size(), cv::maintenance::kMaxImportBytes + 1);
     const QList<std::pair<QString, QString>> cases {
         { in + "/pipe.PPrf", "pipe" },
         { in + "/folder.PPrf", "folder" },
         { in + "/device.PPrf", "device" },
+        { in + "/big.PPrf", "larger" },
     };
     for (const auto& [path, what] : cases) {
         SCOPED_TRACE(what.toStdString());
