@@ -362,12 +362,13 @@ struct Fixture : ::testing::Test {
         window = std::make_unique<cv::Window1>();
         window->setAnimator(&animator);
         cv::AppShell::installMenus(window.get());
-        // Entering the printer page lists one printer with a long name.
+        // Entering the printer page lists one printer with a long name, whatever
+        // the face the platform gives the menu.
         cv::WizardDiscovery oneFound;
         oneFound.usb = [] {
             cv::UtilityMod::AvailablePrinters.clear();
             auto p = std::make_shared<cv::UtilityMod::AvailablePrinter>();
-            p->Name = "Zebra GK420d";
+            p->Name = "Zebra GK420d Direct Thermal Desktop";
             p->CorvantisBackend = "cusb://Zebra/GK420d?serial=1";
             p->BonjourBackend = "dnssd://Zebra%20GK420d._ipp._tcp.local/";
             cv::UtilityMod::AvailablePrinters.insert("1", p);
@@ -426,6 +427,15 @@ TEST_F(Fixture, ExtractionWindowWithTheHelpBesideIt)
     EXPECT_FALSE(e.intersects(h)) << "help " << rectText(h).toStdString() << " over the extraction window "
                                   << rectText(e).toStdString();
     EXPECT_EQ(help->screen(), extraction->screen());
+
+    // Saved: the extraction window goes, the help window stays with the main
+    // window, its title bar on the screen wherever it had been moved.
+    help->move(-300, -200);
+    extraction->hide();
+    ASSERT_EQ(cv::instrWin::sharedIfOpen(), help);
+    EXPECT_EQ(help->parentWidget(), window.get());
+    const QRect area = help->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(help->frameGeometry().topLeft())) << rectText(help->frameGeometry()).toStdString();
     extraction->close();
     QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
     delete cv::instrWin::sharedIfOpen();
