@@ -325,11 +325,11 @@ void buildHiddenPagesOf(Window1* window)
 
 void Window1::applyRow(const ControlRow& row, QWidget* widget)
 {
-    // Window coordinates to the parent's; the window's own children sit
-    // below an in-window menu bar when one is shown by now.
+    // Window coordinates to the parent's. The design's coordinates start
+    // below an in-window menu bar: the window's own children sit that much
+    // lower, and a parent already placed there carries the band in its origin.
     QPoint origin = windowOrigin(widget->parentWidget());
-    if (widget->parentWidget() == this)
-        origin.ry() -= windowBand(this);
+    origin.ry() -= windowBand(this);
     widget->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
     widget->setFont(rowFont(row));
     const QString text = settingText(row.text);

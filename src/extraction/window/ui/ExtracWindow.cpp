@@ -250,7 +250,7 @@ void ExtracWindow::createControls()
     scaleFld->setAlignment(Qt::AlignRight);
     anchor(scaleFld, { 560, 534, 32, 22 }, "LB");
     rotLbl = label(this, "rotLbl", ExtracTexts::rotation());
-    anchor(rotLbl, { 274, 534, 51, 20 }, "LB");
+    anchor(rotLbl, { 274, 534, 56, 20 }, "LB");
     scaleSlider = made<QSlider>(this, "scaleSlider");
     scaleSlider->setOrientation(Qt::Horizontal);
     scaleSlider->setRange(50, 100);
@@ -262,7 +262,7 @@ void ExtracWindow::createControls()
     scaleLbl = label(this, "scaleLbl", ExtracTexts::scale());
     anchor(scaleLbl, { 374, 534, 36, 20 }, "LB");
     lblSizeLbl = label(this, "lblSizeLbl", ExtracTexts::labelSize());
-    anchor(lblSizeLbl, { 9, 534, 62, 20 }, "LB");
+    anchor(lblSizeLbl, { 9, 534, 65, 20 }, "LB");
     sizesPop = made<QComboBox>(this, "sizesPop");
     sizesPop->setFont(QFont(QStringLiteral("Helvetica Neue")));
     anchor(sizesPop, { 74, 535, 188, 20 }, "LB");
