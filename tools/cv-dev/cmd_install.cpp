@@ -1,13 +1,11 @@
+#include "AskPassword.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
-#include "platform/UserAccounts.h"
 #include "ppd/PpdWriter.h"
 #include "privileged/MainMod.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
-
-#include <QTextStream>
 
 namespace {
 
@@ -20,7 +18,8 @@ int fail(const QString& message)
 
 // Generates the PPD of a settings file and creates its queue as the wizard's
 // Install does, without a test label. Unless it runs as root, the
-// administrator password is read from the first line of standard input.
+// administrator password is asked for and read from standard input (without
+// echo on a terminal); without one nothing is installed.
 int runInstall(const QStringList& args)
 {
     QString settingsPath;
@@ -40,13 +39,8 @@ int runInstall(const QStringList& args)
 
     namespace U = cv::UtilityMod;
     auto& credentials = cv::MainMod::credentials();
-    credentials.userName = cv::UserAccounts::loginName();
-    if (cv::UserAccounts::runningAsRoot()) {
-        credentials.userPass = QString();
-    } else {
-        QTextStream in(stdin);
-        credentials.userPass = in.readLine();
-    }
+    if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
+        return fail(refused);
 
     const cv::ppd::PpdWriteResult written = U::MakePPD();
     if (!written.ok)
