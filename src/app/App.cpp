@@ -59,7 +59,8 @@ QString AppState::supportLoc()
             MainMod::doSecureShell(p.tool(Tool::Mkdir) + QLatin1Char(' ') + shellQuote(path));
             MainMod::doSecureShell(p.tool(Tool::Chmod) + QStringLiteral(" -R 755 ") + shellQuote(path));
             // Made as root; under a private root its owner stands in for root.
-            if (p.ownersStandIn())
+            const QFileInfo made(path);
+            if (p.ownersStandIn() && (made.owner() != p.rootUser() || made.group() != p.rootGroup()))
                 MainMod::ShellSetOwner(path, p.rootUser() + QLatin1Char(':') + p.rootGroup());
         }
     }
