@@ -60,5 +60,9 @@ fuzz: deps
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers build-fuzz
 
+# A sandbox run before its owners were mapped left files of root's behind:
+# those are removed through sudo (which asks for the password).
 clean:
-	rm -rf $(BUILD_DIR)
+	@if ! rm -rf $(BUILD_DIR) 2>/dev/null; then \
+	  echo "Some files in $(BUILD_DIR) belong to root; removing them with sudo."; \
+	  sudo rm -rf -- $(BUILD_DIR); fi

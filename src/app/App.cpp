@@ -58,6 +58,10 @@ QString AppState::supportLoc()
             // Results are not acted on: the folder is returned all the same.
             MainMod::doSecureShell(p.tool(Tool::Mkdir) + QLatin1Char(' ') + shellQuote(path));
             MainMod::doSecureShell(p.tool(Tool::Chmod) + QStringLiteral(" -R 755 ") + shellQuote(path));
+            // Made as root; under a private root its owner stands in for root.
+            const QFileInfo made(path);
+            if (p.ownersStandIn() && (made.owner() != p.rootUser() || made.group() != p.rootGroup()))
+                MainMod::ShellSetOwner(path, p.rootUser() + QLatin1Char(':') + p.rootGroup());
         }
     }
     return msupportLoc;

@@ -29,6 +29,12 @@ QString PrivilegedShell::refusalText()
     return QStringLiteral("The administrator user name or password was incorrect.");
 }
 
+QString PrivilegedShell::notAllowedText()
+{
+    return QStringLiteral("This account may not run commands as administrator (sudo does not allow it). "
+                          "Ask an administrator to add it to the sudo group.");
+}
+
 PrivilegedShell& PrivilegedShell::instance()
 {
     static SudoShell platformShell;
@@ -51,6 +57,13 @@ CommandResult SudoShell::refused()
     r.output = refusalText();
     r.exitCode = 1;
     r.started = true;
+    return r;
+}
+
+CommandResult SudoShell::notAllowed()
+{
+    CommandResult r = refused();
+    r.output = notAllowedText();
     return r;
 }
 
@@ -94,10 +107,17 @@ CommandResult SudoShell::check(const QString& user, const QString& password)
     }
     QStringList args = sudoPrefix();
     args << QStringLiteral("-v");
-    CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, passwordOptions(password));
-    if (!r.ok())
-        return refused();
-    return r;
+    // Nothing but sudo runs here, so its own messages may be read (in English).
+    RunOptions options = passwordOptions(password);
+    options.cLocale = true;
+    CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, options);
+    if (r.ok())
+        return r;
+    // An account without a sudo rule: sudo says so (for -v before it asks
+    // for the password); it is not a wrong password.
+    static const QRegularExpression noRule(
+        QStringLiteral("may not run sudo on |is not in the sudoers file|is not allowed to run sudo on "));
+    return noRule.match(r.output).hasMatch() ? notAllowed() : refused();
 }
 
 CommandResult SudoShell::run(const QString& line, const QString& user, const QString& password)
@@ -114,7 +134,7 @@ CommandResult SudoShell::run(const QString& line, const QString& user, const QSt
     // a refusal and a refusal never for the command's own failure.
     const CommandResult proof = check(user, password);
     if (!proof.ok())
-        return refused();
+        return proof;
     QStringList args = sudoPrefix();
     args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
          << environmentExports() + line;

@@ -15,9 +15,13 @@ public:
 
     // The one text that marks refused credentials.
     static QString refusalText();
+    // The text that marks an account the system does not let run commands as
+    // administrator, whatever password it gives.
+    static QString notAllowedText();
 
     // Proves the credentials with a command that changes nothing. A refusal
-    // gives the refusal text as output and a non-zero exit status.
+    // gives the refusal text as output and a non-zero exit status; an account
+    // that may not run administrator commands gives the not-allowed text.
     virtual CommandResult check(const QString& user, const QString& password) = 0;
     // Runs one complete shell line (every outside text already quoted).
     // A refusal gives the refusal text as output and a non-zero exit status.
@@ -45,6 +49,7 @@ public:
     // True when lines run without sudo.
     static bool runsDirectly();
     static CommandResult refused();
+    static CommandResult notAllowed();
     // The options for a sudo run fed with the password (exposed for the
     // authorization shell, which starts tools the same way).
     static QStringList sudoPrefix();

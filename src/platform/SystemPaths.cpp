@@ -10,6 +10,11 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <tuple>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace cv {
 
@@ -61,6 +66,27 @@ QString withSlash(QString s)
     return s;
 }
 
+// The owner of a private root (of its nearest existing folder when it is not
+// made yet): user and group names, or their numbers when the system has no
+// name for them. Empty when it belongs to root or cannot be read.
+QPair<QString, QString> privateRootOwner(const QString& root)
+{
+    QString folder = root;
+    struct stat st { };
+    while (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    if (st.st_uid == 0)
+        return {};
+    const struct passwd* pw = ::getpwuid(st.st_uid);
+    const struct group* gr = ::getgrgid(st.st_gid);
+    return { pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid),
+        gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st.st_gid) };
+}
+
 } // namespace
 
 const SystemPaths& SystemPaths::instance()
@@ -83,6 +109,8 @@ SystemPaths::SystemPaths()
         root = QStringLiteral("/");
     root = QDir::cleanPath(QDir(root).absolutePath());
     m_root = root;
+    if (root != QLatin1String("/"))
+        std::tie(m_standInUser, m_standInGroup) = privateRootOwner(root);
 
     const QString backend = qEnvironmentVariable("CORVANTIS_CUPS_BACKEND_DIR");
     m_backendFolder = backend.isEmpty() ? QString::fromLatin1(kPlatform.cupsBackendFolder)
@@ -187,8 +215,15 @@ QString SystemPaths::tool(Tool t) const
     return {};
 }
 
-QString SystemPaths::adminGroup() const { return QString::fromLatin1(kPlatform.adminGroup); }
-QString SystemPaths::rootGroup() const { return QString::fromLatin1(kPlatform.rootGroup); }
+QString SystemPaths::adminGroup() const
+{
+    return ownersStandIn() ? m_standInGroup : QString::fromLatin1(kPlatform.adminGroup);
+}
+QString SystemPaths::rootGroup() const
+{
+    return ownersStandIn() ? m_standInGroup : QString::fromLatin1(kPlatform.rootGroup);
+}
+QString SystemPaths::rootUser() const { return ownersStandIn() ? m_standInUser : QStringLiteral("root"); }
 
 QList<QPair<QString, QString>> SystemPaths::all() const
 {
@@ -212,6 +247,7 @@ QList<QPair<QString, QString>> SystemPaths::all() const
         {QStringLiteral("launchAgentFolder"), launchAgentFolder()},
         {QStringLiteral("adminGroup"), adminGroup()},
         {QStringLiteral("rootGroup"), rootGroup()},
+        {QStringLiteral("rootUser"), rootUser()},
     };
     const QList<QPair<const char*, Tool>> tools{
         {"sh", Tool::Sh}, {"chmod", Tool::Chmod}, {"chown", Tool::Chown}, {"mkdir", Tool::Mkdir},

@@ -72,11 +72,18 @@ public:
     QString userCatalogue() const;
 
     QString tool(Tool t) const;
+    // Owners of the driver's parts. Under a private root that belongs to an
+    // ordinary account (a sandbox or a test run by a user), that account and
+    // its group stand in for the super user and both groups: what is made
+    // there with administrator rights stays the user's to delete. Under "/",
+    // or a private root that belongs to root, they are the platform's.
     // Group of printer administrators ("admin" in the original design).
     QString adminGroup() const;
     // Group of the super user ("wheel" in the original design).
     QString rootGroup() const;
-    QString rootUser() const { return QStringLiteral("root"); }
+    QString rootUser() const;
+    // True when the private root's owner stands in for root (see above).
+    bool ownersStandIn() const { return !m_standInUser.isEmpty(); }
 
     // Every path above with a short name, for diagnostics.
     QList<QPair<QString, QString>> all() const;
@@ -86,6 +93,8 @@ private:
     QString m_backendFolder;
     QString m_resources;
     QString m_sudo;
+    QString m_standInUser;
+    QString m_standInGroup;
 };
 
 } // namespace cv

@@ -166,6 +166,18 @@ bool ownedThroughout(const QString& path, const QString& owner)
     return ids.known && ownedBy(encoded(path), ids);
 }
 
+// The outermost folder that `mkdir -p path` makes: the folders it makes as
+// root belong to root:wheel (on "/" they do already; under a private root
+// whose owner stands in for root they are given that owner).
+QString firstMissing(const QString& path)
+{
+    QString made = noSlash(path);
+    for (QString up = QFileInfo(made).path(); up != made && !QFileInfo::exists(up) && !isLink(up);
+         up = QFileInfo(up).path())
+        made = up;
+    return made;
+}
+
 // Runs one administrator command; done only when the credentials were
 // accepted and the command exited with status 0.
 bool secure(const QString& line)
@@ -537,8 +549,12 @@ void makeFolders()
     // The /Library tree does not exist on Linux, so the parents of the
     // driver's folders are made as well.
     auto make = [](const Folder& f) {
-        if (MainMod::NotNilAndDoesntExist(f.path) && !isLink(f.path)
-            && !secure(tool(Tool::Mkdir) + QStringLiteral(" -p ") + shellQuote(noSlash(f.path))))
+        if (!MainMod::NotNilAndDoesntExist(f.path) || isLink(f.path))
+            return;
+        const QString made = firstMissing(f.path);
+        if (!secure(tool(Tool::Mkdir) + QStringLiteral(" -p ") + shellQuote(noSlash(f.path))))
+            fail(QLatin1String(f.failure));
+        else if (!ownedThroughout(made, rootWheel()) && !MainMod::ShellSetOwner(made, rootWheel()))
             fail(QLatin1String(f.failure));
     };
     for (const Folder& f : first)

@@ -40,7 +40,8 @@ QString getUser() { return UserAccounts::loginName(); }
 
 bool isRefusal(const QString& output)
 {
-    return output.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive);
+    return output.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive)
+        || output.contains(PrivilegedShell::notAllowedText(), Qt::CaseInsensitive);
 }
 
 CommandResult doSecureShellResult(const QString& line)

@@ -39,7 +39,7 @@ QString getUser();
 // Runs one complete shell command line with administrator rights. Every
 // piece of outside text in the line must already be quoted with shellQuote.
 // When no credentials are held, the administrator prompt is shown first.
-// False only when the output carries the refusal text (in any letter case).
+// False only when the output is a refusal (see isRefusal).
 bool doSecureShell(const QString& line);
 // Same, giving the output text unchanged.
 QString doSecureShellString(const QString& line);
@@ -49,7 +49,8 @@ CommandResult doSecureShellResult(const QString& line);
 // administrator rights, so also a command that runs as root) and the output
 // it gave so far is returned, with `timedOut` set.
 CommandResult doSecureShellResult(const QString& line, int timeLimitMs);
-// True when the output of a privileged run carries the refusal text.
+// True when the output of a privileged run carries the refusal text, or the
+// text of an account that may not run commands as administrator.
 bool isRefusal(const QString& output);
 
 // File operations with administrator rights. Paths are quoted here. True

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,31 @@ struct RecordingShell final : PrivilegedShell {
         return r;
     }
 };
+
+// Under a private root of an ordinary account, the folder made as root is
+// given to that account.
+TEST(AppSupportLoc, UnderAUsersRootTheFolderIsTheUsers)
+{
+    test::TempRoot root;
+    if (::geteuid() == 0) // the commands run as root: the root folder of another account
+        ASSERT_EQ(::chown(QFile::encodeName(root.path()).constData(), 65534, 65534), 0);
+    SystemPaths::reload();
+    RecordingShell shell;
+    PrivilegedShell::install(&shell);
+    MainMod::credentials().userName = QStringLiteral("me");
+    MainMod::credentials().userPass = QStringLiteral("pw");
+    const SystemPaths& p = SystemPaths::instance();
+    QDir().mkpath(p.underRoot("/Library/Application Support"));
+    App().setSupportLoc(p.supportFolder());
+    EXPECT_EQ(App().supportLoc(), p.supportFolder());
+    const QFileInfo made(p.supportFolder().chopped(1));
+    EXPECT_TRUE(made.isDir());
+    EXPECT_EQ(made.ownerId(), QFileInfo(root.path()).ownerId());
+    EXPECT_EQ(made.groupId(), QFileInfo(root.path()).groupId());
+    PrivilegedShell::install(nullptr);
+    MainMod::credentials() = MainMod::Credentials();
+    App().msupportLoc.clear();
+}
 
 TEST(AppSupportLoc, RecreatesAMissingFolderWithAdministratorRights)
 {

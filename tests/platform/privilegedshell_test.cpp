@@ -120,6 +120,29 @@ TEST(SudoShell, RefusalsGiveTheCanonicalText)
     }
 }
 
+// An account that sudo does not let run anything is told so, whatever the
+// password; only a wrong password gets the refusal text.
+TEST(SudoShell, AnAccountWithoutASudoRuleIsToldSoNotThatThePasswordIsWrong)
+{
+    test::FakeSudo sudo(kPassword);
+    sudo.denyAccount();
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    for (const QString& password : { kPassword, QStringLiteral("wrong") }) {
+        SCOPED_TRACE(password.toStdString());
+        const CommandResult checked = shell.check(me, password);
+        EXPECT_FALSE(checked.ok());
+        EXPECT_EQ(checked.output, PrivilegedShell::notAllowedText());
+        const QString sentinel = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const CommandResult r = shell.run(QStringLiteral("touch ") + shellQuote(sentinel), me, password);
+        EXPECT_EQ(r.output, PrivilegedShell::notAllowedText());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_FALSE(QFile::exists(sentinel)) << "a refused command ran";
+        EXPECT_TRUE(MainMod::isRefusal(r.output));
+    }
+    EXPECT_NE(PrivilegedShell::notAllowedText(), PrivilegedShell::refusalText());
+}
+
 TEST(SudoShell, PasswordNeverInArgvOrEnvironment)
 {
     test::FakeSudo sudo(kPassword);
@@ -383,16 +406,24 @@ TEST(RealSudoChild, ChecksAndRunsThroughSudo)
 TEST(RealSudo, ThrowawayUser)
 {
     if (!UserAccounts::runningAsRoot())
-        GTEST_SKIP() << "needs root to create a throwaway account";
+        GTEST_SKIP() << "needs root to create a throwaway account (the other tests use a fake sudo)";
     if (!QFile::exists(QStringLiteral("/usr/bin/sudo")) || !QFile::exists(QStringLiteral("/usr/sbin/runuser")))
         GTEST_SKIP() << "sudo or runuser missing";
     ThrowawayUser user;
     ASSERT_TRUE(user.made);
+    // The child's home and runtime folder: a private folder of the account,
+    // removed with everything in it afterwards (else Qt makes
+    // /tmp/runtime-<name>, which would outlive the account).
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    ASSERT_TRUE(runAsRoot(QStringLiteral("chown"), { user.name, own.path() }));
+    QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CV_REAL_SUDO_CHILD"), QStringLiteral("1"));
     env.remove(QStringLiteral("CORVANTIS_SUDO"));
-    env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("HOME"), own.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("/usr/sbin/runuser"),
@@ -405,4 +436,5 @@ TEST(RealSudo, ThrowawayUser)
     const QString out = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/runtime-") + user.name));
 }

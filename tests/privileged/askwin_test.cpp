@@ -1,3 +1,4 @@
+#include "platform/PrivilegedShell.h"
 #include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/askwin.h"
@@ -113,6 +114,19 @@ TEST_F(AskwinTest, OtherUserNameIsRefused)
     QTest::mouseClick(w->PushButton1, Qt::LeftButton);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(MainMod::credentials().held());
+}
+
+// The right password of an account that may not use sudo: the prompt says
+// so and stays, holding nothing.
+TEST_F(AskwinTest, AccountWithoutSudoIsToldSo)
+{
+    sudo.denyAccount();
+    typePassword(kPassword);
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(MainMod::credentials().held());
+    EXPECT_EQ(w->Label1->text(), PrivilegedShell::notAllowedText());
+    EXPECT_TRUE(w->Label1->styleSheet().contains(QStringLiteral("255, 0, 0")));
 }
 
 TEST_F(AskwinTest, ClosingFromTheWindowManagerQuits)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -155,6 +156,12 @@ protected:
     }
 };
 
+// Only root can give a file to another account (to make an owner wrong).
+bool canGiveAway()
+{
+    return ::geteuid() == 0;
+}
+
 QString text(const QString& path)
 {
     QFile f(path);
@@ -195,6 +202,34 @@ TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
     const QString label = LaunchAgent::helperLabel();
     const QString unit = LaunchAgent::agentFileName(label);
     EXPECT_EQ(agent.calls, (QStringList { "stop " + label, "unload " + unit, "load " + unit, "start " + label }));
+}
+
+// Under a private root that belongs to an ordinary account (a sandbox run by
+// a user), what the install makes with administrator rights takes that
+// account as owner, so the user can delete all of it.
+TEST_F(DriverInstall, UnderAUsersRootEverythingMadeBelongsToTheUser)
+{
+    if (::geteuid() == 0) // the commands run as root: the root folder of another account
+        ASSERT_EQ(::chown(QFile::encodeName(root.path()).constData(), 65534, 65534), 0);
+    SystemPaths::reload();
+    const SystemPaths& p = SystemPaths::instance();
+    ASSERT_TRUE(p.ownersStandIn());
+    start();
+    EXPECT_EQ(ui.errors, QStringList());
+    QStringList items { p.cupsBackend("cusb"), root("/Library") };
+    QDirIterator it(root("/Library"), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        items << it.next();
+    EXPECT_GT(items.size(), 20);
+    for (const QString& item : std::as_const(items)) {
+        struct stat st { };
+        ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &st), 0) << item.toStdString();
+        const QFileInfo rootInfo(root.path());
+        EXPECT_EQ(st.st_uid, rootInfo.ownerId()) << item.toStdString();
+        EXPECT_EQ(st.st_gid, rootInfo.groupId()) << item.toStdString();
+    }
+    EXPECT_EQ(DriverMod::modeOf(p.debugFolder()), "1777");
 }
 
 TEST_F(DriverInstall, ChangedPartsAreReplacedAndModesRepaired)
@@ -336,16 +371,20 @@ TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
     DriverMod::makeFolders();
     EXPECT_EQ(commandsSince(before), QStringList()); // complete: no command
 
-    // enableWriting: missing folder: nothing; a root folder with 755: owner then mode.
+    // enableWriting: missing folder: nothing; a root folder with 755: owner
+    // (unless the user already owns it, as under a root the user owns) then mode.
     before = sudo.calls().size();
     DriverMod::enableWriting(root("/no/such/folder"));
     EXPECT_EQ(commandsSince(before), QStringList());
     QFile::setPermissions(p.ppdFolder(), QFile::Permissions(0x7555));
+    const bool ownerRight = QFileInfo(p.ppdFolder()).owner() == UserAccounts::loginName()
+        && QFileInfo(p.ppdFolder()).group() == p.adminGroup();
     DriverMod::enableWriting(p.ppdFolder());
-    const QStringList lines = commandsSince(before);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].contains("chown"));
-    EXPECT_TRUE(lines[1].contains("chmod"));
+    QStringList lines = commandsSince(before);
+    ASSERT_EQ(lines.size(), ownerRight ? 1 : 2);
+    if (!ownerRight)
+        EXPECT_TRUE(lines.takeFirst().contains("chown"));
+    EXPECT_TRUE(lines.first().contains("chmod"));
     EXPECT_EQ(QFileInfo(p.ppdFolder()).group(), p.adminGroup());
     EXPECT_EQ(DriverMod::modeOf(p.ppdFolder()), "775");
     before = sudo.calls().size();
@@ -385,6 +424,10 @@ TEST_F(DriverInstall, EachDifferenceIsFoundByDateSizeNameOwnerOrModeAndPutRight)
     const SystemPaths& p = SystemPaths::instance();
     const QString filter = p.filtersFolder() + kFilter;
     const QString framework = p.frameworksFolder() + "libhelp.dylib";
+    // The copy keeps the bundle's owner: root's when run by root (then the
+    // part's group is set), the user's, which stands in for root, otherwise.
+    const QStringList copied = p.ownersStandIn() ? QStringList { "/rm ", "/cp " }
+                                                 : QStringList { "/rm ", "/cp ", "chown" };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -406,23 +449,26 @@ TEST_F(DriverInstall, EachDifferenceIsFoundByDateSizeNameOwnerOrModeAndPutRight)
                 writeFile(source("Frameworks/libhelp.dylib"), "lib v1 but longer\n");
                 setTime(source("Frameworks/libhelp.dylib"), t);
             },
-            { "/rm ", "/cp ", "chown" }, [&] { return text(framework) == "lib v1 but longer\n"; } },
+            copied, [&] { return text(framework) == "lib v1 but longer\n"; } },
         { "a file added to a bundle", [&] { writeFile(source("CorvantisPDE.bundle/Contents/Added"), "new\n"); },
-            { "/rm ", "/cp ", "chown" }, [&] { return QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
+            copied, [&] { return QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
         { "a file removed from a bundle", [&] { QFile::remove(source("CorvantisPDE.bundle/Contents/Added")); },
-            { "/rm ", "/cp ", "chown" }, [&] { return !QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
+            copied, [&] { return !QFile::exists(p.pdeBundle() + "/Contents/Added"); } },
         { "wrong owner deep inside a bundle",
             [&] {
                 ASSERT_EQ(::lchown(QFile::encodeName(p.helperApp() + "/Contents/MacOS/CvLibHelper").constData(), 65534,
                               65534),
                     0);
             },
-            { "chown" }, [&] { return QFileInfo(p.helperApp() + "/Contents/MacOS/CvLibHelper").ownerId() == 0; } },
+            { "chown" },
+            [&] { return QFileInfo(p.helperApp() + "/Contents/MacOS/CvLibHelper").owner() == p.rootUser(); } },
         { "wrong mode", [&] { QFile::setPermissions(framework, QFile::Permissions(0x7000)); }, { "chmod" },
             [&] { return DriverMod::modeOf(framework) == "755"; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.commands == QStringList { "chown" } && !canGiveAway())
+            continue;
         c.change();
         const int before = sudo.calls().size();
         start();
@@ -511,6 +557,8 @@ TEST_F(DriverInstall, ModeFailureShowsItsMessageAndGoesOnOwnerFailureIsListedOnc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
+        if (c.failing == QLatin1String("chown") && !canGiveAway())
+            continue;
         shell.failing = c.failing;
         c.change();
         dialogs.messages.clear();

@@ -1,10 +1,12 @@
 // cv-dev install: a settings file becomes a queue on the scheduler, as the
 // wizard's Install makes it, without a test label.
 #include "FakePrinter.h"
+#include "FakeSudo.h"
 #include "PrivateCupsd.h"
 #include "TempRoot.h"
 
 #include "platform/Command.h"
+#include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "ppd/QuasiSet.h"
 #include "settings/UtilityMod.h"
@@ -14,31 +16,98 @@
 #include <QDir>
 #include <QFile>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace UM = cv::UtilityMod;
 
-TEST(DevInstall, SettingsFileBecomesAQueue)
-{
+namespace {
+
+const QString kPassword = QStringLiteral("dock pw 7");
+
+// A scheduler, a fake printer and the settings file of a raw network queue
+// aimed at it, under a private root; administrator commands go through the
+// fake sudo.
+struct DevInstallTest : ::testing::Test {
     cv::test::TempRoot root;
+    cv::test::FakeSudo sudo { kPassword };
     cv::test::PrivateCupsd cupsd;
-    ASSERT_TRUE(cupsd.start());
     cv::test::FakePrinter printer;
-    ASSERT_TRUE(printer.start());
-    QDir().mkpath(cv::SystemPaths::instance().ppdFolder());
-
-    UM::SetPrintSetDefaults();
-    UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
-    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(printer.port()));
-    UM::printerVars.setText("Name", "Dock Printer");
-    UM::printerVars.setText("Location", "Dock");
-    const QString text = cv::ppd::settingsFileText(UM::printerVars, {cv::LabelSize("4 x 6", 4, 6, false)}, "\r", "\"");
-    ASSERT_FALSE(text.isEmpty());
-    const QString settings = root.writeFile("dock.PPrf", text.toUtf8());
-
+    QString settings;
     cv::RunOptions options;
-    options.extraEnvironment = cupsd.clientEnvironment();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(cupsd.start());
+        ASSERT_TRUE(printer.start());
+        QDir().mkpath(cv::SystemPaths::instance().ppdFolder());
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+        UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(printer.port()));
+        UM::printerVars.setText("Name", "Dock Printer");
+        UM::printerVars.setText("Location", "Dock");
+        const QString text
+            = cv::ppd::settingsFileText(UM::printerVars, { cv::LabelSize("4 x 6", 4, 6, false) }, "\r", "\"");
+        ASSERT_FALSE(text.isEmpty());
+        settings = root.writeFile("dock.PPrf", text.toUtf8());
+        options.extraEnvironment = cupsd.clientEnvironment();
+    }
+
+    bool queueExists() const { return cupsd.client("/usr/bin/lpstat", { "-v", "DockPrinter" }).ok(); }
+};
+
+// Runs cv-dev on a terminal of its own: what the terminal shows after the
+// input was typed on it.
+QByteArray onTerminal(const QStringList& args, const QByteArray& typed)
+{
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        QList<QByteArray> argv { QByteArray(CV_BUNDLE_BIN "/cv-dev") };
+        for (const QString& a : args)
+            argv << QFile::encodeName(a);
+        std::vector<char*> raw;
+        for (QByteArray& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    if (child < 0)
+        return "forkpty failed";
+    QByteArray shown;
+    char buffer[4096];
+    bool sent = false;
+    for (;;) {
+        pollfd fd { master, POLLIN, 0 };
+        if (::poll(&fd, 1, 30000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the program ended and the terminal closed
+        shown.append(buffer, n);
+        if (!sent && shown.contains("password")) {
+            sent = ::write(master, typed.constData(), size_t(typed.size())) == typed.size();
+        }
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return shown;
+}
+
+} // namespace
+
+TEST_F(DevInstallTest, SettingsFileBecomesAQueue)
+{
+    options.input = kPassword.toUtf8() + '\n';
     const auto run = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"install", "--settings", settings}, options);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("queue DockPrinter created")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(kPassword));
 
     const auto listed = cupsd.client("/usr/bin/lpstat", {"-v", "DockPrinter"});
     EXPECT_TRUE(listed.output.contains(QString("socket://127.0.0.1:%1/").arg(printer.port()))) << listed.output.toStdString();
@@ -53,4 +122,41 @@ TEST(DevInstall, SettingsFileBecomesAQueue)
     const auto bad = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"install", "--settings", root("/missing.PPrf")}, options);
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.output.contains("cannot read", Qt::CaseInsensitive)) << bad.output.toStdString();
+}
+
+// No password, no try: sudo never sees a password nobody typed.
+TEST_F(DevInstallTest, WithoutAPasswordNothingIsTried)
+{
+    for (const QByteArray& input : { QByteArray(), QByteArray("\n") }) {
+        options.input = input;
+        const auto run
+            = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "install", "--settings", settings }, options);
+        EXPECT_FALSE(run.ok());
+        EXPECT_TRUE(run.output.contains("no administrator password was given; nothing was run")) << run.output.toStdString();
+        EXPECT_EQ(sudo.calls(), QStringList());
+        EXPECT_FALSE(queueExists());
+    }
+}
+
+// The right password of an account that may not use sudo: it is told so.
+TEST_F(DevInstallTest, AnAccountWithoutSudoIsToldSo)
+{
+    sudo.denyAccount();
+    options.input = kPassword.toUtf8() + '\n';
+    const auto run = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "install", "--settings", settings }, options);
+    EXPECT_FALSE(run.ok());
+    EXPECT_TRUE(run.output.contains(cv::PrivilegedShell::notAllowedText())) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(cv::PrivilegedShell::refusalText())) << run.output.toStdString();
+    EXPECT_FALSE(queueExists());
+}
+
+// Typed on a terminal, the password is asked for and not shown.
+TEST_F(DevInstallTest, ThePasswordIsAskedForAndNotShown)
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(cupsd.socketPath()));
+    const QByteArray shown = onTerminal({ "install", "--settings", settings }, kPassword.toUtf8() + '\n');
+    qunsetenv("CUPS_SERVER");
+    EXPECT_TRUE(shown.contains("Administrator password for ")) << shown.constData();
+    EXPECT_FALSE(shown.contains(kPassword.toUtf8())) << shown.constData();
+    EXPECT_TRUE(shown.contains("queue DockPrinter created")) << shown.constData();
 }

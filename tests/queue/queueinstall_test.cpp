@@ -328,6 +328,24 @@ TEST_F(QueueOnScheduler, RawTestLabelReachesThePrinterAndTheScratchPictureIsGone
     EXPECT_TRUE(QDir(m_scratch.path()).isEmpty());
 }
 
+// The LPD road prints too, also when the scheduler runs as an ordinary
+// account (its lpd backend is then a copy it may run).
+TEST_F(QueueOnScheduler, LpdTestLabelReachesThePrinter)
+{
+    UM::printerVars.setText("Name", "Lpd Dock");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    UM::printerVars.setFlag("SalesForce", true);
+    UM::printerVars.setText("DPI", "203");
+    UM::sizes.append(cv::LabelSize("2 x 1", 2, 1, false));
+    ASSERT_TRUE(UM::Installprinter(2, true)) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_TRUE(lpoptions("ZEBRA").contains(QString("device-uri=lpd://127.0.0.1:%1/").arg(m_printer.port())))
+        << lpoptions("ZEBRA").toStdString();
+    ASSERT_TRUE(m_printer.waitForJobs(1, 30000)) << m_cupsd.errorLog().toStdString();
+    const QByteArray job = m_printer.finishedJobs().first();
+    EXPECT_TRUE(job.startsWith("\x02")) << "an LPD job";
+    EXPECT_TRUE(job.contains("\xFF\xD8\xFF")) << "with the JPEG picture";
+}
+
 TEST_F(QueueOnScheduler, OptionHeldSkipsTheTestLabel)
 {
     m_host.option = true;

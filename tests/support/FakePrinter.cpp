@@ -15,6 +15,52 @@
 
 namespace cv::test {
 
+namespace {
+
+// The printer side of the LPD protocol (RFC 1179), as far as a client that
+// sends one job needs it: every command line and every complete file is
+// acknowledged with a zero byte. A connection is taken for LPD when its
+// first byte is the "receive a printer job" command (2); raw jobs never
+// start so, and get no answer.
+struct LpdAnswer {
+    QByteArray pending;
+    qsizetype fileLeft = 0; // bytes of a file still to come, with its closing zero
+    bool inJob = false;
+
+    // The acknowledgements owed for `bytes` received.
+    QByteArray feed(const char* bytes, qsizetype n)
+    {
+        QByteArray acks;
+        pending.append(bytes, n);
+        for (;;) {
+            if (fileLeft > 0) {
+                const qsizetype take = qMin(fileLeft, pending.size());
+                pending.remove(0, take);
+                fileLeft -= take;
+                if (fileLeft > 0)
+                    return acks;
+                acks += '\0';
+                continue;
+            }
+            const qsizetype end = pending.indexOf('\n');
+            if (end < 0)
+                return acks;
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            acks += '\0';
+            if (!inJob) {
+                inJob = true;
+                continue;
+            }
+            // "\2count cfA…" (control file) and "\3count dfA…" (data file).
+            if (!line.isEmpty() && (line[0] == '\2' || line[0] == '\3'))
+                fileLeft = line.mid(1, line.indexOf(' ') - 1).toLongLong() + 1;
+        }
+    }
+};
+
+} // namespace
+
 FakePrinter::FakePrinter() = default;
 
 FakePrinter::~FakePrinter()
@@ -71,6 +117,7 @@ void FakePrinter::stop()
 void FakePrinter::loop()
 {
     std::map<int, qsizetype> clients;   // fd -> index into m_connections
+    std::map<int, LpdAnswer> lpd;       // the connections that speak LPD
     std::vector<char> buffer(65536);
     while (m_running) {
         std::vector<pollfd> fds;
@@ -98,7 +145,15 @@ void FakePrinter::loop()
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             std::lock_guard lock(m_mutex);
             if (n > 0) {
-                m_connections[clients[fd]].append(buffer.data(), n);
+                QByteArray& got = m_connections[clients[fd]];
+                if (got.isEmpty() && buffer[0] == '\2')
+                    lpd[fd] = LpdAnswer {};
+                got.append(buffer.data(), n);
+                if (const auto answer = lpd.find(fd); answer != lpd.end()) {
+                    const QByteArray acks = answer->second.feed(buffer.data(), n);
+                    if (!acks.isEmpty() && ::write(fd, acks.constData(), size_t(acks.size())) < 0)
+                        answer->second = LpdAnswer {};
+                }
                 if (!m_logFile.isEmpty()) {
                     QFile log(m_logFile);
                     if (log.open(QIODevice::Append))
@@ -107,6 +162,7 @@ void FakePrinter::loop()
             } else {
                 m_finished.append(m_connections[clients[fd]]);
                 clients.erase(fd);
+                lpd.erase(fd);
                 ::close(fd);
             }
             m_changed.notify_all();

@@ -12,8 +12,10 @@
 namespace cv::test {
 
 // A network printer stand-in: a TCP listener on 127.0.0.1 that records the
-// bytes of every connection. It runs on its own thread, so a test may block
-// in a command while a job arrives.
+// bytes of every connection. It takes raw jobs, and answers an LPD client
+// (acknowledging its commands and files) so a job sent over LPD arrives too.
+// It runs on its own thread, so a test may block in a command while a job
+// arrives.
 class FakePrinter {
 public:
     FakePrinter();

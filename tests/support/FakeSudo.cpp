@@ -36,6 +36,11 @@ QString FakeSudo::path() const
     return m_dir.path() + QStringLiteral("/sudo");
 }
 
+void FakeSudo::denyAccount()
+{
+    QFile(m_dir.path() + QStringLiteral("/norule")).open(QIODevice::WriteOnly);
+}
+
 QStringList FakeSudo::calls() const
 {
     QFile f(m_dir.path() + QStringLiteral("/calls.log"));

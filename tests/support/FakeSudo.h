@@ -17,6 +17,9 @@ public:
     FakeSudo& operator=(const FakeSudo&) = delete;
 
     QString path() const;
+    // From now on the account has no sudo rule: sudo refuses it whatever
+    // the password.
+    void denyAccount();
     // The argument lists of every call so far, one line each.
     QStringList calls() const;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -15,18 +16,32 @@
 
 namespace cv::test {
 
+// cupstestppd wants a filter to belong to root and be writable by root
+// alone. Run by an ordinary account, the filters under the private root
+// belong to that account, so that one check cannot apply: filter errors are
+// then reported as warnings (-W filters), and of those only the permission
+// warning is allowed; a missing filter still fails.
+inline bool filtersBelongToRoot()
+{
+    return QFileInfo(SystemPaths::instance().filtersFolder()).ownerId() == 0;
+}
+
 inline bool allowedWarning(const QString& line)
 {
     static const QRegularExpression size(QStringLiteral("^WARN\\s+Size \"[^\"]+\" should be the Adobe standard name"));
+    static const QRegularExpression permissions(QStringLiteral("^WARN\\s+Bad permissions on cupsFilter file "));
     return size.match(line).hasMatch() || line.startsWith(QLatin1String("WARN    PCFileName longer than 8.3"))
-        || line.startsWith(QLatin1String("REF: Pages 61-62"));
+        || line.startsWith(QLatin1String("REF: Pages 61-62"))
+        || (!filtersBelongToRoot() && permissions.match(line).hasMatch());
 }
 
 // Runs cupstestppd on `files`: the failures and the warnings other than the
 // allowed ones, each after the file it belongs to.
 inline QStringList cupstestppdFailures(const QStringList& files, int* exitCode)
 {
-    const CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Cupstestppd), files);
+    const QStringList options
+        = filtersBelongToRoot() ? QStringList() : QStringList { QStringLiteral("-W"), QStringLiteral("filters") };
+    const CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Cupstestppd), options + files);
     *exitCode = r.exitCode;
     if (!r.started)
         return { QStringLiteral("cupstestppd did not run: ") + r.output };

@@ -23,6 +23,11 @@ constexpr const char* kCupsData = "/usr/share/cups";
 const QStringList kSkippedBackends{QStringLiteral("usb"), QStringLiteral("dnssd"), QStringLiteral("snmp"), QStringLiteral("mdns"),
                                    QStringLiteral("cusb")};
 
+// Network backends that only root may run (mode 0744 on Debian). A
+// scheduler run by an ordinary account runs every backend as that account,
+// so it gets a copy of its own, which it may run.
+const QStringList kRootOnlyNetworkBackends { QStringLiteral("lpd") };
+
 const QByteArray kStubCusb = R"(#!/bin/sh
 # Stand-in for the driver's USB backend: lists no devices, swallows jobs.
 if [ $# -eq 0 ]; then
@@ -131,13 +136,24 @@ bool PrivateCupsd::prepare(QString* error)
         if (!kSkippedBackends.contains(name) && !QFileInfo::exists(target))
             QFile::link(available + QLatin1Char('/') + name, target);
     }
+    const bool asRoot = ::geteuid() == 0;
+    if (!asRoot) {
+        for (const QString& name : kRootOnlyNetworkBackends) {
+            const QString system = lib + QStringLiteral("/backend/") + name;
+            const QString own = bin + QStringLiteral("/backend/") + name;
+            if (!QFileInfo::exists(system) || ::access(QFile::encodeName(system).constData(), X_OK) == 0)
+                continue;
+            QFile::remove(own);
+            if (!QFile::copy(system, own) || ::chmod(QFile::encodeName(own).constData(), 0755) != 0)
+                return fail(QStringLiteral("cannot copy the %1 backend").arg(name));
+        }
+    }
     if (!linkEntries(lib + QStringLiteral("/filter"), bin + QStringLiteral("/filter"), {m_options.stubFilterName}))
         return fail(QStringLiteral("cannot link the filters"));
     if (!writeExecutable(bin + QStringLiteral("/backend/cusb"), kStubCusb)
         || !writeExecutable(bin + QStringLiteral("/filter/") + m_options.stubFilterName, kStubFilter))
         return fail(QStringLiteral("cannot write the stub backend and filter"));
 
-    const bool asRoot = ::geteuid() == 0;
     QByteArray files;
     if (asRoot)
         files += "User lp\nGroup lp\nSystemGroup root lpadmin\n";

@@ -15,7 +15,9 @@ namespace cv::test {
 // a private folder, so tests and the sandbox never touch the machine's CUPS.
 // Its ServerBin links to the system's CUPS programs, except that the backends
 // that look at real hardware or the network (usb, dnssd, snmp) are left out and
-// a stub `cusb` backend and a stub raster filter are added.
+// a stub `cusb` backend and a stub raster filter are added. Run by an
+// ordinary account, the scheduler runs as that account: network backends
+// that only root may run (lpd) are then copies it may run.
 class PrivateCupsd {
 public:
     struct Options {

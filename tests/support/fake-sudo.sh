@@ -2,6 +2,8 @@
 # Test stand-in for sudo, accepting the options the privileged shell uses:
 #   fake-sudo -S -k -p '' -v            check the password read from stdin
 #   fake-sudo -S -k -p '' -- CMD ARG... run CMD after checking the password
+# Commands run as the calling user: under a private root the owners its
+# owner stands in for are that user's (see SystemPaths), so owner changes work.
 # The expected password is kept in the file "password" beside this script;
 # every call's arguments are appended to "calls.log" there. Like sudo (with
 # env_reset), CMD gets a fresh environment: only what the caller passes
@@ -24,11 +26,22 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# An account without a sudo rule ("norule" beside this script), as sudo
+# answers it: -v says so without asking; a command is refused after the
+# password was checked.
+if [ -e "$dir/norule" ] && [ "$validate" -eq 1 ]; then
+  echo "Sorry, user ${USER:-$(id -un)} may not run sudo on $(uname -n)." >&2
+  exit 1
+fi
 IFS= read -r given || given=""
 expected=$(cat "$dir/password")
 if [ "$given" != "$expected" ]; then
   echo "Sorry, try again." >&2
   echo "sudo: 1 incorrect password attempt" >&2
+  exit 1
+fi
+if [ -e "$dir/norule" ]; then
+  echo "${USER:-$(id -un)} is not in the sudoers file." >&2
   exit 1
 fi
 if [ "$validate" -eq 1 ]; then

@@ -1,3 +1,4 @@
+#include "AskPassword.h"
 #include "DevCommand.h"
 
 #include "app/AppState.h"
@@ -11,35 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <cstdio>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
-
-// The administrator password, read from the terminal without echo (only
-// asked when a backend must run with administrator rights).
-void askPassword()
-{
-    auto& c = cv::MainMod::credentials();
-    c.userName = cv::MainMod::getUser();
-    cv::dev::err() << "Administrator password for " << *c.userName << ": ";
-    cv::dev::err().flush();
-    termios saved {};
-    const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (tty) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    char buffer[512] = {};
-    const bool got = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
-    if (tty)
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    cv::dev::err() << '\n';
-    if (got)
-        c.userPass = QString::fromLocal8Bit(buffer).chopped(QByteArray(buffer).endsWith('\n') ? 1 : 0);
-}
 
 void printRecord(const cv::UtilityMod::AvailablePrinter& r)
 {
@@ -70,7 +43,7 @@ int runDiscover(const QStringList& args)
         cv::MainMod::credentials().userName = cv::MainMod::getUser();
         cv::MainMod::credentials().userPass = QString();
     } else {
-        cv::MainMod::setPrompt(askPassword);
+        cv::MainMod::setPrompt([] { cv::dev::askPassword(); });
     }
 
     bool found = false;

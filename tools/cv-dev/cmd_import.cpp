@@ -1,4 +1,4 @@
-#include "Administrator.h"
+#include "AskPassword.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
@@ -78,7 +78,8 @@ int runImport(const QStringList& args)
     const QString rebuilt = U::installQueueName(U::recordConnectionKind());
     if (rebuilt != cv::queueNameFor(queue))
         return fail(QStringLiteral("these settings would make the queue %1, not %2").arg(rebuilt, queue));
-    cv::dev::readAdministratorCredentials();
+    if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
+        return fail(refused);
     const bool ok = cv::maintenance::rebuildQueue(false);
     cv::MainMod::credentials().forget();
     if (!ok)

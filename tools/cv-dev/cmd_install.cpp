@@ -1,4 +1,4 @@
-#include "Administrator.h"
+#include "AskPassword.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
@@ -18,7 +18,8 @@ int fail(const QString& message)
 
 // Generates the PPD of a settings file and creates its queue as the wizard's
 // Install does, without a test label. Unless it runs as root, the
-// administrator password is read from the first line of standard input.
+// administrator password is asked for and read from standard input (without
+// echo on a terminal); without one nothing is installed.
 int runInstall(const QStringList& args)
 {
     QString settingsPath;
@@ -37,7 +38,9 @@ int runInstall(const QStringList& args)
         return fail(error);
 
     namespace U = cv::UtilityMod;
-    cv::dev::readAdministratorCredentials();
+    auto& credentials = cv::MainMod::credentials();
+    if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
+        return fail(refused);
 
     const cv::ppd::PpdWriteResult written = U::MakePPD();
     if (!written.ok)
@@ -49,7 +52,7 @@ int runInstall(const QStringList& args)
     if (!plan.error.isEmpty())
         return fail(plan.error);
     const cv::CommandResult result = cv::MainMod::doSecureShellResult(plan.commandLine);
-    cv::MainMod::credentials().forget();
+    credentials.forget();
     if (!result.ok())
         return fail(result.output.trimmed());
     cv::dev::out() << "queue " << plan.queue << " created: " << plan.deviceUri << "\nPPD copy " << written.path

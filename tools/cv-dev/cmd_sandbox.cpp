@@ -50,16 +50,28 @@ QByteArray sandboxUsbBackend(const QString& socketBackend, const QString& printe
         + cv::shellQuote(socketBackend).toUtf8() + " \"$@\"\n";
 }
 
+// What the utility installs into the backend folder itself (with
+// administrator rights): kept from one start to the next, so it is not
+// installed again each time.
+const QString kInstalledBackend = QStringLiteral("cusb");
+
 // Fills `folder` with the backends the utility lists devices with: links to
 // the private cupsd's backends, except `usb`, which is the sandbox's stand-in.
 bool writeBackendFolder(const QString& folder, const QString& cupsdBackends, const QByteArray& usb)
 {
-    QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
+    QDir old(folder);
+    for (const QFileInfo& entry : old.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == kInstalledBackend)
+            continue;
+        if (entry.isDir() && !entry.isSymLink() ? !QDir(entry.filePath()).removeRecursively()
+                                                : !QFile::remove(entry.filePath()))
+            return false;
+    }
     const QDir source(cupsdBackends);
     for (const QString& name : source.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (name == QLatin1String("usb"))
+        if (name == QLatin1String("usb") || name == kInstalledBackend)
             continue;
         const QFileInfo entry(source.filePath(name));
         const QString target = entry.isSymLink() ? entry.symLinkTarget() : entry.absoluteFilePath();

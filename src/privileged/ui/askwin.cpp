@@ -1,6 +1,7 @@
 #include "privileged/ui/askwin.h"
 
 #include "mainwindow/ui/Window1.h"
+#include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
@@ -186,7 +187,10 @@ void askwin::PushButton1_Action()
     c.currentUser = MainMod::getUser();
     // A check that changes nothing: the shell proves the credentials.
     const QString out = MainMod::doSecureShellString(QStringLiteral("true"));
-    if (out.contains(QLatin1String(MainMod::kRefusalText), Qt::CaseInsensitive)
+    // No password helps an account that may not use sudo: say so, not that
+    // the password was wrong.
+    const bool notAllowed = out.contains(PrivilegedShell::notAllowedText());
+    if (notAllowed || out.contains(QLatin1String(MainMod::kRefusalText), Qt::CaseInsensitive)
         || out.contains(QLatin1String("Sorry, try again."), Qt::CaseInsensitive)) {
         c.forget();
         animatorTag = 1;
@@ -195,7 +199,9 @@ void askwin::PushButton1_Action()
         f.setPixelSize(12);
         Label1->setFont(f);
         Label1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-        Label1->setText(shown(QLatin1String(MainMod::kRefusalText) + QStringLiteral("\rPlease try again")));
+        Label1->setText(notAllowed
+                ? PrivilegedShell::notAllowedText()
+                : shown(QLatin1String(MainMod::kRefusalText) + QStringLiteral("\rPlease try again")));
         return;
     }
     m_accepting = true;
