@@ -69,6 +69,7 @@ protected:
         const QString pdf = m_dir.filePath("sample.pdf");
         ASSERT_TRUE(test::writeSheetPdf(pdf, test::labelSheet(612, 792, across, down)));
         w->SelectControl1->editCanvas()->setImageLocation(pdf);
+        ASSERT_TRUE(w->SelectControl1->editCanvas()->waitForLoad());
         ASSERT_TRUE(w->SelectControl1->editCanvas()->hasPage());
         // The PDF brings the repeats question up; answer it as told.
         ASSERT_TRUE(w->repeatsPopup->isVisible());
