@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace cv {
 
@@ -50,6 +50,19 @@ Workers& workers()
 {
     static Workers* w = new Workers; // outlives every worker
     return *w;
+}
+
+// The threads that run page loads, kept between loads (a thread of its own per
+// load costs a fresh heap each time). One more than the workers that may run
+// at once, so a new load never queues behind abandoned ones.
+QThreadPool& pagePool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool; // outlives every worker
+        p->setMaxThreadCount(PageLoader::kMaxRunning + 1);
+        return p;
+    }();
+    return *pool;
 }
 
 // When the application goes: ask every worker to stop and give them a moment,
@@ -204,8 +217,8 @@ void PageLoader::start(const QString& file, Work work, int timeLimitMs, Done don
         }
     }
     timer_->start(timeLimitMs);
-    std::thread([work = std::move(work), cancel = pending->cancel, weakPending = std::weak_ptr<Pending>(pending),
-                    back = std::weak_ptr<PageLoader*>(self_)]() mutable {
+    pagePool().start([work = std::move(work), cancel = pending->cancel, weakPending = std::weak_ptr<Pending>(pending),
+                         back = std::weak_ptr<PageLoader*>(self_)]() mutable {
         {
             PageLoad result = work(*cancel);
             work = nullptr; // what it holds goes here, before the worker counts as gone
@@ -226,7 +239,7 @@ void PageLoader::start(const QString& file, Work work, int timeLimitMs, Done don
             w.running.erase(cancel);
         }
         w.changed.notify_all();
-    }).detach();
+    });
 }
 
 bool PageLoader::wait(int ms)

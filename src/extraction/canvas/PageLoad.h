@@ -44,9 +44,9 @@ int pageLoadTimeLimitMs();
 // Runs one page load at a time on a worker thread for a GUI-thread owner; a
 // new load replaces (abandons) the pending one. `done` runs on the GUI thread,
 // at most once per load: with the load's result, or with a failure when the
-// time limit passes first. Abandoned workers run on until Poppler returns,
-// each on its own thread; while too many of them still run, a new load is
-// refused at once instead of adding another.
+// time limit passes first. Loads run on a few threads kept between loads.
+// Abandoned workers run on until Poppler returns; while too many of them
+// still run, a new load is refused at once instead of adding another.
 class PageLoader {
 public:
     using Work = std::function<PageLoad(const std::atomic<bool>& cancel)>;

@@ -144,9 +144,12 @@ void SelectCanvasModel::dropFile(const QString& file)
 
 void SelectCanvasModel::setImage(const QImage& picture)
 {
-    QImage copy(picture.size(), QImage::Format_RGB32);
-    copy.fill(Qt::white);
-    {
+    // A picture without alpha (a drawn PDF page) is already opaque: taken as
+    // it is. Others are copied onto white.
+    QImage copy = picture;
+    if (picture.format() != QImage::Format_RGB32) {
+        copy = QImage(picture.size(), QImage::Format_RGB32);
+        copy.fill(Qt::white);
         QPainter p(&copy);
         p.drawImage(0, 0, picture);
     }

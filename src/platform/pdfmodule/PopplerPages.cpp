@@ -84,14 +84,16 @@ public:
         const int w = int(std::min<double>(picture.width(), pageW));
         const int h = int(std::min<double>(picture.height(), pageH));
         const int top = int(pageH - h);
-        QImage out(picture, QImage::Format_RGB32);
-        if (out.isNull())
-            return {};
-        out.fill(Qt::white);
         const QImage drawn = page->renderToImage(72.0, 72.0, 0, top, w, h, undoRotate(page->orientation()), nullptr,
             nullptr, cancelled, QVariant::fromValue(reinterpret_cast<quintptr>(cancel)));
         if (drawn.isNull() || (cancel && cancel->load()))
             return {};
+        if (drawn.size() == picture && drawn.format() == QImage::Format_RGB32)
+            return drawn; // drawn on the white paper already
+        QImage out(picture, QImage::Format_RGB32);
+        if (out.isNull())
+            return {};
+        out.fill(Qt::white);
         QPainter p(&out);
         p.drawImage(0, picture.height() - drawn.height(), drawn);
         return out;
