@@ -14,6 +14,7 @@ namespace cv {
 
 PdfDocument::PdfDocument(std::unique_ptr<PdfPages> pages)
     : pages_(std::move(pages))
+    , count_(pages_->pageCount())
 {
 }
 
@@ -64,19 +65,16 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* err
     return openPdfWith(module, file, error);
 }
 
-int PdfDocument::pageCount() const
-{
-    return pages_->pageCount();
-}
-
 QSizeF PdfDocument::pageSize(int n) const
 {
+    const std::lock_guard lock(mutex_);
     return pages_->pageSize(n);
 }
 
-QImage PdfDocument::render(int n, QSize picture) const
+QImage PdfDocument::render(int n, QSize picture, const std::atomic<bool>* cancel) const
 {
-    return pages_->render(n, picture);
+    const std::lock_guard lock(mutex_);
+    return pages_->render(n, picture, cancel);
 }
 
 QImage readPictureFile(const QString& file, qint64 maxPixels, QString* error)

@@ -7,13 +7,17 @@
 
 #include "platform/PdfPages.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace cv {
 
 // An open PDF file, drawn page by page at one pixel per point, antialiased,
 // on white, without the page's /Rotate attribute. Built over Poppler, which
 // lives in a plug-in of its own (the PDF module) loaded on the first open.
+// Any thread may use it; its calls run one at a time, so a call waits while
+// another thread draws.
 class PdfDocument {
 public:
     ~PdfDocument();
@@ -25,20 +29,25 @@ public:
     // cannot be loaded.
     static std::unique_ptr<PdfDocument> open(const QString& file, QString* error = nullptr);
 
-    int pageCount() const;
+    int pageCount() const { return count_; }
     // Size in points of 1-based page n as it is stored, before /Rotate is
     // applied; empty for a page the document does not have.
     QSizeF pageSize(int n) const;
     // Draws 1-based page n on an opaque white picture of `picture` pixels
     // (the canvas passes the size of page 1): the page's lower-left corner on
     // the picture's lower-left corner, y upwards, not mirrored; parts outside
-    // are cut off. A null picture when the page is missing or does not render.
-    QImage render(int n, QSize picture) const;
+    // are cut off and never drawn, so the cost follows the picture. A null
+    // picture when the page is missing or does not render, or when `cancel`
+    // was set before the drawing ended (Poppler looks at it between drawing
+    // operators).
+    QImage render(int n, QSize picture, const std::atomic<bool>* cancel = nullptr) const;
 
 private:
     explicit PdfDocument(std::unique_ptr<PdfPages> pages);
     friend std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction, const QString&, QString*);
     std::unique_ptr<PdfPages> pages_;
+    int count_ = 0;
+    mutable std::mutex mutex_;
 };
 
 // ---- the PDF module, for PdfDocument and its tests ----

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 namespace cv {
 
 class PdfPages {
@@ -16,7 +18,7 @@ public:
     virtual int pageCount() const = 0;
     // See PdfDocument for what these do.
     virtual QSizeF pageSize(int n) const = 0;
-    virtual QImage render(int n, QSize picture) const = 0;
+    virtual QImage render(int n, QSize picture, const std::atomic<bool>* cancel) const = 0;
 };
 
 // The module's one exported function: opens `file`, or gives null with a
@@ -24,6 +26,6 @@ public:
 // of this interface (raised whenever PdfPages changes), so a module of another
 // version is refused when it loads.
 using PdfOpenFunction = PdfPages* (*)(const QString& file, QString* error);
-#define CV_PDF_OPEN_SYMBOL "cvPdfOpen1"
+#define CV_PDF_OPEN_SYMBOL "cvPdfOpen2"
 
 } // namespace cv

@@ -82,7 +82,8 @@ protected:
         const QString pdf = m_dir.filePath("sample.pdf");
         ASSERT_TRUE(test::writeSheetPdf(pdf, test::labelSheet(612, 792, across, down)));
         w->SelectControl1->editCanvas()->setImageLocation(pdf);
-        ASSERT_TRUE(QTest::qWaitFor([w] { return w->SelectControl1->editCanvas()->hasPage(); }));
+        ASSERT_TRUE(w->SelectControl1->editCanvas()->waitForLoad());
+        ASSERT_TRUE(w->SelectControl1->editCanvas()->hasPage());
         // The PDF brings the repeats question up; answer it as told.
         ASSERT_TRUE(QTest::qWaitFor([w] { return w->repeatsPopup->isVisible(); }));
         if (across * down > 1) {

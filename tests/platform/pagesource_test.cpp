@@ -1,11 +1,18 @@
 // The PDF page source over Poppler, on PDF files written by the test helper.
 #include "PdfFixtures.h"
+#include "PeakMemory.h"
 #include "platform/PageSource.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace cv;
 using namespace cv::test;
@@ -73,6 +80,43 @@ TEST(PageSource, MixedPageSizesAreDrawnOnPageOnesPicture)
     EXPECT_EQ(three.pixel(5, 5), white);
     EXPECT_TRUE(doc->render(4, QSize(200, 100)).isNull());
     EXPECT_TRUE(doc->render(0, QSize(200, 100)).isNull());
+}
+
+TEST(PageSource, OnlyThePartOnThePictureIsDrawn)
+{
+    // Page 2 holds 16 million pixels; drawn whole it would take 64 MB.
+    QTemporaryDir dir;
+    const auto doc = PdfDocument::open(fixture(dir, "big.pdf", { marked(100, 100), marked(4000, 4000) }));
+    ASSERT_TRUE(doc);
+    const PeakMemory memory;
+    const QImage two = doc->render(2, QSize(100, 100));
+    EXPECT_LT(memory.growthKb(), 20 * 1024) << "kB more at the peak";
+    ASSERT_EQ(two.size(), QSize(100, 100));
+    EXPECT_TRUE(near(two.pixel(5, 95), green)); // the page's lower-left corner
+    EXPECT_EQ(two.pixel(5, 5), white); // its red corner is far above
+    EXPECT_EQ(two.pixel(95, 95), white); // its blue corner far to the right
+}
+
+TEST(PageSource, ACancelledDrawingStopsAndGivesNothing)
+{
+    QTemporaryDir dir;
+    const QString bomb = dir.filePath("bomb.pdf");
+    QFile f(bomb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(compressedBombPdf(1000, 1000, 200'000));
+    f.close();
+    const auto doc = PdfDocument::open(bomb);
+    ASSERT_TRUE(doc);
+    std::atomic<bool> cancel { false };
+    QElapsedTimer clock;
+    clock.start();
+    QImage drawn;
+    std::thread drawing([&] { drawn = doc->render(1, QSize(1000, 1000), &cancel); });
+    QThread::msleep(100);
+    cancel = true;
+    drawing.join();
+    EXPECT_TRUE(drawn.isNull());
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST(PageSource, BrokenFilesDoNotOpen)

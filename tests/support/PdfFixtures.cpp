@@ -9,6 +9,32 @@ static QByteArray num(double v)
     return QByteArray::number(v, 'f', 2);
 }
 
+QByteArray makePdfObjects(const QList<QByteArray>& objects)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray pdfStream(const QByteArray& dictionaryEntries, const QByteArray& data, bool compressed)
+{
+    // qCompress writes a 4-byte length, then the zlib stream /FlateDecode reads.
+    const QByteArray body = compressed ? qCompress(data, 9).mid(4) : data;
+    return "<<" + (dictionaryEntries.isEmpty() ? QByteArray() : " " + dictionaryEntries)
+        + (compressed ? " /Filter /FlateDecode" : "") + " /Length " + QByteArray::number(body.size()) + " >>\nstream\n"
+        + body + "\nendstream";
+}
+
 QByteArray makePdf(const QList<PdfPage>& pages)
 {
     QList<QByteArray> objects; // object i + 1
@@ -27,21 +53,40 @@ QByteArray makePdf(const QList<PdfPage>& pages)
         if (p.rotate != 0)
             page += " /Rotate " + QByteArray::number(p.rotate);
         objects << page + " >>";
-        objects << "<< /Length " + QByteArray::number(p.content.size()) + " >>\nstream\n" + p.content + "\nendstream";
+        objects << pdfStream({}, p.content, p.compressed);
     }
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return makePdfObjects(objects);
+}
+
+QByteArray compressedBombPdf(double width, double height, int operators)
+{
+    const QByteArray fill = "0 0 " + num(width) + " " + num(height) + " re f\n";
+    return makePdf({ PdfPage { width, height, 0, fill.repeated(operators), true } });
+}
+
+QByteArray pictureBombPdf(double width, double height, int side)
+{
+    const QByteArray samples(qsizetype(side) * side, '\x80');
+    return makePdfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(width) + " " + num(height)
+            + "] /Resources << /XObject << /Im1 5 0 R >> >> /Contents 4 0 R >>",
+        pdfStream({}, "q " + num(width) + " 0 0 " + num(height) + " 0 0 cm /Im1 Do Q\n", false),
+        pdfStream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(side) + " /Height "
+                + QByteArray::number(side) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+            samples, true),
+    });
+}
+
+QByteArray pageTreeLoopPdf(bool alsoAPage)
+{
+    return makePdfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        alsoAPage ? "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >>" : "<< /Type /Pages /Kids [2 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+        pdfStream({}, "0 0 10 10 re f\n", false),
+    });
 }
 
 bool writePdf(const QString& file, const QList<PdfPage>& pages)

@@ -294,6 +294,7 @@ TEST_F(WizardWalk, ExtractionValuesReachTheQueuesPpd)
         if (cv::instrWin* help = cv::instrWin::sharedIfOpen())
             helpWidth = help->isVisible() ? help->width() : -1;
         x->SelectControl1->editCanvas()->setImageLocation(pdf);
+        x->SelectControl1->editCanvas()->waitForLoad();
         x->repeatsNBtn->click();
         // The notice after Save is modal: close it once it is up.
         auto* closer = new QTimer(x);

@@ -47,6 +47,7 @@ int runRender(const QStringList& args)
     }
     RenderCanvas canvas;
     canvas.dropFile(input);
+    canvas.waitForLoad();
     if (!canvas.hasPage()) {
         cv::dev::err() << "cv-dev render: "
                        << (canvas.failure.isEmpty() ? QStringLiteral("not a PDF or picture file name") : canvas.failure)
@@ -59,6 +60,7 @@ int runRender(const QStringList& args)
             return 1;
         }
         canvas.setPDFPage(page);
+        canvas.waitForLoad();
         if (canvas.PDFPage() != page) {
             cv::dev::err() << "cv-dev render: " << canvas.failure << '\n';
             return 1;

@@ -1,10 +1,12 @@
 #include "extraction/canvas/SelectCanvasModel.h"
 
+#include "extraction/canvas/PageLoad.h"
 #include "platform/DialogService.h"
 #include "platform/PageSource.h"
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,12 @@ QString pageLoadFailedText()
     return QStringLiteral("The file could not be shown.");
 }
 
-SelectCanvasModel::SelectCanvasModel() = default;
+SelectCanvasModel::SelectCanvasModel()
+    : pageTimeLimitMs(pageLoadTimeLimitMs())
+    , loader_(std::make_unique<PageLoader>())
+{
+}
+
 SelectCanvasModel::~SelectCanvasModel() = default;
 
 int SelectCanvasModel::pageCount() const
@@ -61,7 +68,7 @@ void SelectCanvasModel::setPDFPage(qint32 page)
 {
     if (page == mPDFPage || page < 1 || !Document || page > Document->pageCount())
         return;
-    loadFile(pictureLoc, page);
+    loadFile(pictureLoc, page, false);
 }
 
 void SelectCanvasModel::onLoadFailed(const QString&, const QString& reason)
@@ -69,54 +76,50 @@ void SelectCanvasModel::onLoadFailed(const QString&, const QString& reason)
     DialogService::instance().message(pageLoadFailedText(), reason);
 }
 
-// Opens and renders into temporaries; the canvas's state changes only when
-// the page could be drawn.
-bool SelectCanvasModel::loadFile(const QString& file, int page)
+// Opens and renders on a worker into temporaries; the canvas's state changes
+// only when the page could be drawn within the time limit.
+void SelectCanvasModel::loadFile(const QString& file, int page, bool dropped)
 {
-    const QString name = QFileInfo(file).fileName();
-    QString why;
-    if (fileExtension(name).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-        std::shared_ptr<PdfDocument> doc = PdfDocument::open(file, &why);
-        QImage picture;
-        if (doc) {
-            const QSizeF first = doc->pageSize(1);
-            const QSize size(std::max(1, qRound(first.width())), std::max(1, qRound(first.height())));
-            if (qint64(size.width()) * size.height() > kMaxPagePixels) {
-                why = QStringLiteral(
-                    "The page of \"%1\" is too large to show (%2 x %3 points; at most %4 million pixels "
-                    "can be shown).")
-                          .arg(name)
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(kMaxPagePixels / 1'000'000);
-            } else if (page > doc->pageCount()) {
-                why = QStringLiteral("\"%1\" has no page %2.").arg(name).arg(page);
-            } else {
-                picture = doc->render(page, size);
-                if (picture.isNull())
-                    why = QStringLiteral("Page %1 of \"%2\" could not be drawn.").arg(page).arg(name);
-            }
-        }
-        if (picture.isNull()) {
-            onLoadFailed(file, why);
-            return false;
-        }
-        Document = std::move(doc);
-        mPDFPage = page;
-        pictureLoc = file;
-        onPagesRefilled(Document->pageCount());
-        setImage(picture);
-        return true;
+    const QString ext = fileExtension(QFileInfo(file).fileName());
+    const bool pdf = ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    PageLoader::Work work;
+    if (!pdf) {
+        work = [file](const std::atomic<bool>&) { return loadPictureFile(file); };
+    } else {
+        // A page turn draws from the document already open.
+        std::shared_ptr<PdfDocument> open = dropped ? nullptr : Document;
+        work = [file, page, open](const std::atomic<bool>& cancel) { return loadPdfPage(file, page, open, cancel); };
     }
-    const QImage picture = readPictureFile(file, kMaxPagePixels, &why);
-    if (picture.isNull()) {
-        onLoadFailed(file, why);
-        return false;
-    }
-    mPDFPage = 1;
-    pictureLoc = file;
-    setImage(picture);
-    return true;
+    onBusy(true);
+    loader_->start(file, std::move(work), pageTimeLimitMs, [this, file, page, pdf, dropped, ext](PageLoad result) {
+        onBusy(false);
+        if (result.picture.isNull()) {
+            onLoadFailed(file, result.why);
+            return;
+        }
+        if (pdf) {
+            Document = std::move(result.document);
+            mPDFPage = page;
+            pictureLoc = file;
+            onPagesRefilled(Document->pageCount());
+        } else {
+            mPDFPage = 1;
+            pictureLoc = file;
+        }
+        setImage(result.picture);
+        if (dropped)
+            onFileDropped(ext);
+    });
+}
+
+bool SelectCanvasModel::loading() const
+{
+    return loader_->busy();
+}
+
+bool SelectCanvasModel::waitForLoad(int ms)
+{
+    return loader_->wait(ms < 0 ? pageTimeLimitMs + 1000 : ms);
 }
 
 void SelectCanvasModel::setImageLocation(const QString& file)
@@ -125,8 +128,7 @@ void SelectCanvasModel::setImageLocation(const QString& file)
     const QString ext = fileExtension(info.fileName());
     if (!info.isFile() || ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         return;
-    if (loadFile(file, 1))
-        onFileDropped(ext);
+    loadFile(file, 1, true);
 }
 
 void SelectCanvasModel::dropFile(const QString& file)
@@ -137,15 +139,17 @@ void SelectCanvasModel::dropFile(const QString& file)
         QStringLiteral("png"), QStringLiteral("tiff") };
     if (!info.isFile() || !accepted.contains(ext, Qt::CaseInsensitive))
         return;
-    if (loadFile(file, 1))
-        onFileDropped(ext);
+    loadFile(file, 1, true);
 }
 
 void SelectCanvasModel::setImage(const QImage& picture)
 {
-    QImage copy(picture.size(), QImage::Format_RGB32);
-    copy.fill(Qt::white);
-    {
+    // A picture without alpha (a drawn PDF page) is already opaque: taken as
+    // it is. Others are copied onto white.
+    QImage copy = picture;
+    if (picture.format() != QImage::Format_RGB32) {
+        copy = QImage(picture.size(), QImage::Format_RGB32);
+        copy.fill(Qt::white);
         QPainter p(&copy);
         p.drawImage(0, 0, picture);
     }
@@ -167,50 +171,24 @@ void SelectCanvasModel::setRotation(qint32 degrees)
     makeImage();
 }
 
-// The turned picture, pixel (x, y) of the page going to its place for each
-// quarter turn; any other value leaves the page as it is.
-static QImage turned(const QImage& page, int rotation)
-{
-    const int w = page.width();
-    const int h = page.height();
-    if (rotation != 90 && rotation != 180 && rotation != 270)
-        return page;
-    const bool swap = rotation != 180;
-    QImage t(swap ? h : w, swap ? w : h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-        switch (rotation) {
-        case 90: // (x, y) -> (h - 1 - y, x)
-            for (int x = 0; x < w; ++x)
-                reinterpret_cast<QRgb*>(t.scanLine(x))[h - 1 - y] = src[x];
-            break;
-        case 180: { // (x, y) -> (w - 1 - x, h - 1 - y)
-            auto* dst = reinterpret_cast<QRgb*>(t.scanLine(h - 1 - y));
-            for (int x = 0; x < w; ++x)
-                dst[w - 1 - x] = src[x];
-            break;
-        }
-        default: // 270: (x, y) -> (y, w - 1 - x)
-            for (int x = 0; x < w; ++x)
-                reinterpret_cast<QRgb*>(t.scanLine(w - 1 - x))[y] = src[x];
-            break;
-        }
-    }
-    return t;
-}
-
+// Scaled first, then turned a quarter at a time by a transform (an exact turn:
+// pixel (x, y) of a W x H picture goes to (H - 1 - y, x) at 90, (W - 1 - x,
+// H - 1 - y) at 180 and (y, W - 1 - x) at 270); any other value leaves the
+// page as it is.
 void SelectCanvasModel::makeImage()
 {
     if (!hasPage())
         return;
-    const QImage t = turned(image2, rotation);
-    const QSize shown = displayedSize(image2.size(), rotation == 90 || rotation == 270 ? 90 : 0, myScale);
-    if (shown == t.size())
-        image = t;
-    else
-        image = t.scaled(std::max(1, shown.width()), std::max(1, shown.height()), Qt::IgnoreAspectRatio,
-                     Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_RGB32);
+    const bool quarter = rotation == 90 || rotation == 270;
+    const QSize shown = displayedSize(image2.size(), quarter ? 90 : 0, myScale);
+    const QSize unturned = quarter ? shown.transposed() : shown;
+    QImage scaled = image2;
+    if (unturned != image2.size())
+        scaled = image2.scaled(std::max(1, unturned.width()), std::max(1, unturned.height()), Qt::IgnoreAspectRatio,
+            Qt::SmoothTransformation);
+    if (rotation == 90 || rotation == 180 || rotation == 270)
+        scaled = scaled.transformed(QTransform().rotate(rotation));
+    image = scaled.convertToFormat(QImage::Format_RGB32);
     onRepaint();
 }
 

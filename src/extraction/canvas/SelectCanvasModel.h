@@ -34,6 +34,7 @@
 namespace cv {
 
 class PdfDocument;
+class PageLoader;
 
 class SelectCanvasModel {
 public:
@@ -55,7 +56,7 @@ public:
 
     // ---- page and pictures ---------------------------------------------------
     QString pictureLoc; // the page file last loaded
-    std::shared_ptr<PdfDocument> Document; // the PDF of the last PDF render
+    std::shared_ptr<PdfDocument> Document; // the PDF of the last PDF render, kept open for page turns
     QImage image2; // the page on white, unrotated, at 100 %
     QImage image; // image2 turned and scaled (RGB32)
     qint32 rotation = 0; // clockwise: 0, 90, 180, 270
@@ -108,17 +109,29 @@ public:
     void setMoveStep(qint32 v) { mMoveStep = v; }
     // Resets the crop rectangle to the whole frame, then stores the flag.
     void setCrops(bool on);
-    // Renders another page of the open PDF; ignored for the current page,
-    // below 1, beyond the page count or without a document.
+    // Renders another page of the open PDF, as a load without FileDropped and
+    // without opening the file again; ignored for the current page, below 1,
+    // beyond the page count or without a document.
     void setPDFPage(qint32 page);
 
     // ---- operations --------------------------------------------------------------
     // Loads an existing file whose extension is "pdf" (any case) and raises
-    // FileDropped; anything else is ignored silently. A file that fails to
-    // open or render changes nothing and tells the user once.
+    // FileDropped; anything else is ignored silently. The file is read and
+    // drawn on a worker thread: the call returns at once and the page is
+    // shown (or the failure told) from the event loop. A file that fails to
+    // open or render, or takes longer than `pageTimeLimitMs`, changes nothing
+    // and tells the user once. A newer load, page turns included, replaces a
+    // pending one.
     void setImageLocation(const QString& file);
     // The drop handler's load: also takes jpg, jpeg, png and tiff pictures.
     void dropFile(const QString& file);
+    // Time limit of a load (the setting CORVANTIS_PAGE_TIME_LIMIT_MS).
+    int pageTimeLimitMs;
+    // A load is pending.
+    bool loading() const;
+    // Runs the event loop until the pending load has ended, at most `ms`
+    // (by default a little beyond the time limit); true when none is pending.
+    bool waitForLoad(int ms = -1);
     // Makes a picture the page (copied onto white) and rebuilds `image`.
     void setImage(const QImage& picture);
     // Clamped to kMinScale..kMaxScale and kept also without a page (the next
@@ -164,9 +177,11 @@ protected:
     virtual void onPagesRefilled(int /*count*/) { }
     // A load failed; the default shows one message through the dialog service.
     virtual void onLoadFailed(const QString& file, const QString& reason);
+    // A load started (true) or ended (false).
+    virtual void onBusy(bool) { }
 
 private:
-    bool loadFile(const QString& file, int page);
+    void loadFile(const QString& file, int page, bool dropped);
     void makeImage();
     void setPointer(Pointer p);
 
@@ -177,6 +192,7 @@ private:
     qint32 mMoveStep = -1;
     bool mcrops = false;
     qint32 mPDFPage = 1;
+    std::unique_ptr<PageLoader> loader_;
 };
 
 // The message shown when a page file cannot be shown.

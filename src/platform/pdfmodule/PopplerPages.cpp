@@ -8,6 +8,9 @@
 
 #include <poppler-qt6.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -26,6 +29,13 @@ Poppler::Page::Rotation undoRotate(Poppler::Page::Orientation o)
     default:
         return Poppler::Page::Rotate0;
     }
+}
+
+// Poppler's abort query: the payload is the caller's cancel flag, or 0.
+bool cancelled(const QVariant& flag)
+{
+    const auto* cancel = reinterpret_cast<const std::atomic<bool>*>(flag.value<quintptr>());
+    return cancel && cancel->load();
 }
 
 bool quarterTurned(Poppler::Page::Orientation o)
@@ -53,20 +63,38 @@ public:
         return quarterTurned(page->orientation()) ? s.transposed() : s;
     }
 
-    QImage render(int n, QSize picture) const override
+    QImage render(int n, QSize picture, const std::atomic<bool>* cancel) const override
     {
         if (n < 1 || n > doc_->numPages() || picture.isEmpty())
             return {};
         std::unique_ptr<Poppler::Page> page = doc_->page(n - 1);
         if (!page)
             return {};
-        const QImage drawn = page->renderToImage(72.0, 72.0, -1, -1, -1, -1, undoRotate(page->orientation()));
-        if (drawn.isNull())
+        QSizeF stored = page->pageSizeF();
+        if (quarterTurned(page->orientation()))
+            stored.transpose();
+        // Only the part of the page that lands on the picture is drawn, so
+        // what a render costs follows the picture, not the page. The page's
+        // lower-left corner sits on the picture's lower-left corner; in the
+        // drawn page's pixels (y downwards) that is its bottom rows.
+        const double pageW = std::round(stored.width());
+        const double pageH = std::round(stored.height());
+        if (!(pageW >= 1 && pageH >= 1 && pageW <= INT_MAX && pageH <= INT_MAX))
             return {};
+        const int w = int(std::min<double>(picture.width(), pageW));
+        const int h = int(std::min<double>(picture.height(), pageH));
+        const int top = int(pageH - h);
+        const QImage drawn = page->renderToImage(72.0, 72.0, 0, top, w, h, undoRotate(page->orientation()), nullptr,
+            nullptr, cancelled, QVariant::fromValue(reinterpret_cast<quintptr>(cancel)));
+        if (drawn.isNull() || (cancel && cancel->load()))
+            return {};
+        if (drawn.size() == picture && drawn.format() == QImage::Format_RGB32)
+            return drawn; // drawn on the white paper already
         QImage out(picture, QImage::Format_RGB32);
+        if (out.isNull())
+            return {};
         out.fill(Qt::white);
         QPainter p(&out);
-        // PDF pages grow upwards from their lower-left corner.
         p.drawImage(0, picture.height() - drawn.height(), drawn);
         return out;
     }
@@ -77,9 +105,9 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) cv::PdfPages* cvPdfOpen1(const QString& file, QString* error)
+extern "C" __attribute__((visibility("default"))) cv::PdfPages* cvPdfOpen2(const QString& file, QString* error)
 {
-    static_assert(std::is_same_v<decltype(&cvPdfOpen1), cv::PdfOpenFunction>);
+    static_assert(std::is_same_v<decltype(&cvPdfOpen2), cv::PdfOpenFunction>);
     auto fail = [&](const QString& why) -> cv::PdfPages* {
         if (error)
             *error = why;

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -50,7 +51,8 @@ struct Widgets : ::testing::Test {
         EXPECT_TRUE(writePdf(file, { PdfPage { w, h, 0, cornerMarkers(w, h) + textAndBarcode(w, h) } }));
         return file;
     }
-    void drop(const QString& file)
+    // Drops a file on the canvas and, unless told otherwise, waits for its load.
+    void drop(const QString& file, bool wait = true)
     {
         QMimeData mime;
         mime.setUrls({ QUrl::fromLocalFile(file) });
@@ -58,6 +60,8 @@ struct Widgets : ::testing::Test {
         QCoreApplication::sendEvent(canvas, &enter);
         QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &dropped);
+        if (wait)
+            canvas->waitForLoad();
     }
     QImage shot() { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
@@ -82,7 +86,17 @@ TEST_F(Widgets, EmptyCanvasShowsTheHint)
 TEST_F(Widgets, DropLoadsThePageAndRelaysFileDropped)
 {
     QSignalSpy dropped(&control, &SelectControl::FileDropped);
-    drop(page("Label.PDF"));
+    auto* busy = canvas->findChild<QProgressBar*>(QStringLiteral("busyBar"));
+    ASSERT_TRUE(busy);
+    // the page is read off the event loop: the canvas shows it is busy meanwhile
+    drop(page("Label.PDF"), false);
+    EXPECT_TRUE(canvas->loading());
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(canvas->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(dropped.count(), 0);
+    ASSERT_TRUE(canvas->waitForLoad());
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_NE(canvas->cursor().shape(), Qt::BusyCursor);
     ASSERT_EQ(dropped.count(), 1);
     EXPECT_EQ(dropped.at(0).at(0).toString(), QStringLiteral("PDF"));
     EXPECT_EQ(canvas->image2.size(), QSize(612, 792));

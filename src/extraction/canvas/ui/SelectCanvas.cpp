@@ -11,10 +11,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace cv {
@@ -62,6 +64,29 @@ SelectCanvas::SelectCanvas(QWidget* parent)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    busyBar_ = new QProgressBar(this);
+    busyBar_->setObjectName(QStringLiteral("busyBar"));
+    busyBar_->setRange(0, 0); // no known end: the bar runs to and fro
+    busyBar_->setTextVisible(false);
+    busyBar_->hide();
+}
+
+// While a page loads: a running bar over the canvas, the busy pointer, and
+// the page menu held (a choice there would replace the load).
+void SelectCanvas::onBusy(bool on)
+{
+    if (on) {
+        const int w = std::min(240, std::max(40, width() - 40));
+        busyBar_->setGeometry((width() - w) / 2, height() - 40, w, 12);
+        busyBar_->raise();
+        busyBar_->show();
+        setCursor(Qt::BusyCursor);
+    } else {
+        busyBar_->hide();
+        onPointer(pointer);
+    }
+    if (pdfPagesPopup)
+        pdfPagesPopup->setEnabled(!on && pdfPagesPopup->count() > 1);
 }
 
 int SelectCanvas::keyCode(int qtKey, const QString& text)

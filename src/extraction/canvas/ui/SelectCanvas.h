@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QProgressBar;
 class QScrollBar;
 
 namespace cv {
@@ -47,6 +48,7 @@ protected:
     void onRepaint() override { update(); }
     void onPointer(Pointer p) override;
     void onPagesRefilled(int count) override;
+    void onBusy(bool on) override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -64,6 +66,7 @@ private:
     void syncScrollBars();
     const QImage& dimmedPage();
 
+    QProgressBar* busyBar_ = nullptr; // shown while a page loads
     QImage dimmed_; // the page blended onto the background, built once per picture
     qint64 dimmedKey_ = 0;
 };
