@@ -104,7 +104,8 @@ bool valueFits(Kind kind, const QString& v)
     case Kind::Signed:
         return numberIn(v, -kMaxNumber, kMaxNumber, false);
     case Kind::NumberList: {
-        for (const QString& part : v.split(QRegularExpression(QStringLiteral("[|,]")))) {
+        static const QRegularExpression separator(QStringLiteral("[|,]"));
+        for (const QString& part : v.split(separator)) {
             if (!numberIn(part.trimmed(), -kMaxNumber, kMaxNumber, false))
                 return false;
         }

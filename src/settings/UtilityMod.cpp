@@ -126,10 +126,15 @@ const QList<DefaultSetting>& defaultSettings()
 
 void SetPrintSetDefaults()
 {
-    PrinterVars fresh;
-    for (const DefaultSetting& d : defaultSettings())
-        fresh.set(QString::fromLatin1(d.key), d.value);
-    printerVars = std::move(fresh);
+    // Built once; the record shares its lists until a key is set, so every
+    // read-back starts from the defaults without building 74 keys again.
+    static const PrinterVars defaults = [] {
+        PrinterVars fresh;
+        for (const DefaultSetting& d : defaultSettings())
+            fresh.set(QString::fromLatin1(d.key), d.value);
+        return fresh;
+    }();
+    printerVars = defaults;
 }
 
 QString reasourcesLoc()
