@@ -47,8 +47,13 @@ endif
 test: build
 	ctest --preset $(PRESET)
 
+# Runs every benchmark program; the build's folders of the same prefix
+# (bench_*_autogen) are skipped.
+RUN_BENCHMARKS = for b in $(BUILD_DIR)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done; true
+
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@$(RUN_BENCHMARKS)
 
 fuzz: deps
 	@if [ ! -f build-fuzz/CMakeCache.txt ]; then cmake --preset fuzz; fi

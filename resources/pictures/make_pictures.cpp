@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdio>
@@ -116,14 +117,26 @@ void badge(QPainter& p, int w, int h, const QString& name)
     p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, name);
 }
 
-// An illustrated help page: a heading, a mock window and numbered notes.
+// An illustrated help page: a heading, a mock window and numbered notes. A
+// step's heading ("Step N of 4: ...") leaves the place of N to the help
+// window, which draws the step number in its badge there.
 void helpPage(QPainter& p, int w, int h, const QString& heading, const QStringList& notes, int highlight)
 {
     p.fillRect(0, 0, w, h, QColor(0xFA, 0xFA, 0xFA));
     p.fillRect(0, 0, w, 44, kBlue);
     p.setPen(Qt::white);
     p.setFont(font(20, true));
-    p.drawText(QRect(16, 0, w - 32, 44), Qt::AlignVCenter | Qt::AlignLeft, heading);
+    static const QRegularExpression step(QStringLiteral("^Step \\d+ (of .*)$"));
+    const QRegularExpressionMatch m = step.match(heading);
+    if (m.hasMatch()) {
+        using cv::PictureTable::kStepBadge;
+        const QRect badge(kStepBadge.left, kStepBadge.top, kStepBadge.width, kStepBadge.height);
+        p.drawText(QRect(0, 0, badge.left() - 6, 44), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Step"));
+        p.drawText(
+            QRect(badge.right() + 7, 0, w - badge.right() - 23, 44), Qt::AlignVCenter | Qt::AlignLeft, m.captured(1));
+    } else {
+        p.drawText(QRect(16, 0, w - 32, 44), Qt::AlignVCenter | Qt::AlignLeft, heading);
+    }
 
     const QRect frame(24, 64, w * 55 / 100, h - 88);
     p.setPen(QPen(QColor(0xC8, 0xCC, 0xD2), 2));

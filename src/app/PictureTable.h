@@ -12,6 +12,16 @@ struct Entry {
     int height;
 };
 
+// The box of the step pictures (custStep1 to custStep4) where the help
+// window shows the step number in its badge; the pictures leave it free.
+struct Box {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+inline constexpr Box kStepBadge = { 68, 3, 41, 39 };
+
 inline constexpr Entry kEntries[] = {
     {"authPassIcon", "authPassIcon.png", 64, 64},
     {"tick", "tick.png", 25, 25},

@@ -413,18 +413,14 @@ void MaintenanceController::maintImportBtn_Action()
             return;
         if (importExtension(QFileInfo(path).fileName()) != QLatin1String("pprf"))
             return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            say(kHandlerError, file.errorString());
+        QByteArray bytes;
+        QString problem = maintenance::readSettingsFile(path, &bytes);
+        if (problem.isEmpty() && bytes.trimmed().isEmpty())
             return;
-        }
-        // One byte more than the limit is enough to refuse a larger file.
-        const QByteArray bytes = file.read(maintenance::kMaxImportBytes + 1);
-        if (bytes.trimmed().isEmpty())
-            return;
-        const QString problem = maintenance::importSettings(bytes);
+        if (problem.isEmpty())
+            problem = maintenance::importSettings(bytes);
         if (!problem.isEmpty()) {
-            DialogService::instance().message(QStringLiteral("These printer settings cannot be imported."), problem);
+            DialogService::instance().message(QString::fromLatin1(maintenance::kCannotImport), problem);
             return;
         }
         m_view.showConnectionChooser();

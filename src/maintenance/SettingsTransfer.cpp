@@ -1,8 +1,11 @@
 #include "maintenance/SettingsTransfer.h"
 
 #include "app/AppState.h"
+#include "platform/SafeFiles.h"
 #include "ppd/PpdReadBack.h"
+#include "ppd/PpdRules.h"
 #include "ppd/QuasiSet.h"
+#include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 #include "sizes/LabelSizeList.h"
 
@@ -20,119 +23,14 @@ namespace {
 
 const QChar CR(u'\r');
 
-// What a setting's value must look like.
-enum class Kind {
-    Flag, // "True" or "False", any letter case
-    Whole, // empty or a whole number 0 .. kMaxNumber
-    Number, // empty or a decimal number 0 .. kMaxNumber
-    Signed, // empty or a decimal number -kMaxNumber .. kMaxNumber
-    NumberList, // numbers separated by "|" or ",", for the moved sections
-    Offsets, // "top,left" in hundredths of a millimetre
-    Dpi, // "203", "300x300", or a comma list of those
-    Word, // letters, digits, "_" and "-" only
-    Text, // any text a PPD can store
-    Internal, // carried by an export, never taken
-};
-
-constexpr double kMaxNumber = 1000000.0;
-constexpr int kMaxWord = 32;
-constexpr int kMaxText = 200;
-
-const QHash<QString, Kind>& knownKeys()
+// A size's width or height: a decimal number in plain notation (no exponent,
+// no "inf"/"nan"), above 0 and at most `max` inches.
+bool inchesIn(const QString& s, double max)
 {
-    static const QHash<QString, Kind> keys = [] {
-        QHash<QString, Kind> k;
-        auto add = [&k](std::initializer_list<const char*> names, Kind kind) {
-            for (const char* n : names)
-                k.insert(QString::fromLatin1(n).toLower(), kind);
-        };
-        add({ "DefaultQueue", "Ribbon", "extrac", "RawOut", "UPS", "SalesForce", "isShared", "amazSpecial",
-                "forceExtrac", "usePrinterSettings", "checkOutOfPaper" },
-            Kind::Flag);
-        add({ "cutter", "rewinder", "peeler", "over", "defReverse", "defPeelRew", "defCutter", "defEdge", "dithermode",
-                "darkThreshold", "repeatAcross", "repeatDown", "slowPage", "slowdown", "bufsize" },
-            Kind::Whole);
-        add({ "defHeat", "minHeat", "maxHeat", "defSpeed", "minSpeed", "maxSpeed", "defGap", "minGap", "maxGap",
-                "defBarOff", "minBarOff", "maxBarOff", "defBlackMark", "minBlackMark", "maxBlackMark", "extracScale",
-                "extracWidth", "extracHeight", "extracPageWidth", "extracPageHeight", "cropWidth", "cropHeight" },
-            Kind::Number);
-        add({ "orient", "extracRot", "extracTop", "extracLeft", "cropLeft", "cropTop", "repeatHOff", "repeatVOff" },
-            Kind::Signed);
-        add({ "overTop", "overLeft", "overWidth", "overHeight", "overToTop", "overToLeft" }, Kind::NumberList);
-        add({ "printOff" }, Kind::Offsets);
-        add({ "DPI", "DPIOpts" }, Kind::Dpi);
-        add({ "Language", "Type" }, Kind::Word);
-        add({ "Backend", "Connection", "Address", "QueueName", "Name", "Location", "Make", "Model", "rfid",
-                "cvPrinterSpec" },
-            Kind::Text);
-        add({ "PPDLoc", "isInstalling" }, Kind::Internal);
-        return k;
-    }();
-    return keys;
-}
-
-// A decimal number in plain notation (no exponent, no "inf"/"nan").
-bool plainNumber(const QString& s, double* value)
-{
-    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,7}(\\.[0-9]{1,20})?$"));
-    if (!re.match(s).hasMatch())
+    if (s.isEmpty() || !settings::valueFits(settings::ValueKind::Number, s))
         return false;
-    *value = s.toDouble();
-    return std::isfinite(*value);
-}
-
-bool numberIn(const QString& s, double low, double high, bool whole)
-{
-    if (s.isEmpty())
-        return true;
-    double v = 0;
-    if (!plainNumber(s, &v) || v < low || v > high)
-        return false;
-    return !whole || !s.contains(QLatin1Char('.'));
-}
-
-bool valueFits(Kind kind, const QString& v)
-{
-    switch (kind) {
-    case Kind::Flag:
-        return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-            || v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
-    case Kind::Whole:
-        return numberIn(v, 0, kMaxNumber, true);
-    case Kind::Number:
-        return numberIn(v, 0, kMaxNumber, false);
-    case Kind::Signed:
-        return numberIn(v, -kMaxNumber, kMaxNumber, false);
-    case Kind::NumberList: {
-        static const QRegularExpression separator(QStringLiteral("[|,]"));
-        for (const QString& part : v.split(separator)) {
-            if (!numberIn(part.trimmed(), -kMaxNumber, kMaxNumber, false))
-                return false;
-        }
-        return true;
-    }
-    case Kind::Offsets: {
-        if (v.isEmpty())
-            return true;
-        const QStringList parts = v.split(QLatin1Char(','));
-        return parts.size() == 2 && numberIn(parts.at(0).trimmed(), -kMaxNumber, kMaxNumber, true)
-            && numberIn(parts.at(1).trimmed(), -kMaxNumber, kMaxNumber, true);
-    }
-    case Kind::Dpi: {
-        static const QRegularExpression re(
-            QStringLiteral("^([0-9]{1,4}([x ][0-9]{1,4})?)?(,[0-9]{1,4}([x ][0-9]{1,4})?)*$"));
-        return v.size() <= kMaxWord * 2 && re.match(v).hasMatch();
-    }
-    case Kind::Word: {
-        static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]*$"));
-        return v.size() <= kMaxWord && re.match(v).hasMatch();
-    }
-    case Kind::Text:
-        return v.size() <= kMaxText;
-    case Kind::Internal:
-        return true;
-    }
-    return false;
+    const double v = s.toDouble();
+    return v > 0 && v <= max;
 }
 
 QString quoted(const QString& s)
@@ -187,8 +85,7 @@ QString checkSizeLine(const QString& line, int number)
         return nameProblem;
     const double maxInches = LabelSizeList::kMaxLengthMM / 25.4;
     for (int i = 1; i <= 2; ++i) {
-        double v = 0;
-        if (!plainNumber(fields.at(i).trimmed(), &v) || v <= 0 || v > maxInches)
+        if (!inchesIn(fields.at(i).trimmed(), maxInches))
             return QStringLiteral("The label size %1 has a %2 that is not a number of inches above 0 and at most %3.")
                 .arg(quoted(name), i == 1 ? QStringLiteral("width") : QStringLiteral("height"))
                 .arg(maxInches, 0, 'f', 2);
@@ -209,9 +106,10 @@ QString writeSettingsFile(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    // Every byte is checked on its way to the disk: the old file is replaced
+    // only by a whole new one.
+    const QString why = writeWhole(file, text.toUtf8());
+    if (!why.isEmpty()) {
         file.cancelWriting();
         return why;
     }
@@ -229,6 +127,11 @@ QString exportQueue(const QString& queue, const QString& path)
     if (!error.isEmpty())
         return error;
     return writeSettingsFile(path, text);
+}
+
+QString readSettingsFile(const QString& path, QByteArray* bytes)
+{
+    return readRegularFile(path, kMaxImportBytes + 1, bytes);
 }
 
 ImportCheck checkSettingsFile(const QByteArray& bytes)
@@ -274,17 +177,17 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
     }
     const ppd::SettingsText parsed = ppd::parseSettingsText(lines.header.join(CR), true);
     for (const auto& [key, value] : parsed.settings) {
-        const auto kind = knownKeys().constFind(key.toLower());
-        if (kind == knownKeys().cend()) {
+        const settings::SettingKey* known = settings::findSettingKey(key);
+        if (!known) {
             out.error = QStringLiteral("The file holds the unknown setting %1.").arg(quoted(key));
             return out;
         }
-        if (!valueFits(*kind, value)) {
+        if (!settings::valueFits(known->kind, value)) {
             out.error = QStringLiteral("The setting %1 has a value that is not allowed: %2")
                             .arg(quoted(key), quoted(value.left(60)));
             return out;
         }
-        if (*kind != Kind::Internal)
+        if (known->kind != settings::ValueKind::Internal)
             named.setText(key, value);
     }
     const QString problem = ppd::quasiSetProblem(named);
@@ -318,6 +221,17 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
     }
     if (count == 0) {
         out.error = QStringLiteral("The file holds no label size.");
+        return out;
+    }
+
+    // The record the import makes (the defaults, then the file's settings)
+    // and its sizes must be what the PPD writer can write.
+    PrinterVars record = settings::defaultRecord();
+    for (int i = 0; i < named.size(); ++i)
+        record.set(named.keyAt(i), named.value(named.keyAt(i)));
+    const QString writable = ppd::recordProblem(record, ppd::parseSettingsText(text, true).sizes, App().driverType);
+    if (!writable.isEmpty()) {
+        out.error = writable;
         return out;
     }
     out.text = text;

@@ -14,6 +14,9 @@ inline constexpr qsizetype kMaxImportLine = 4096;
 inline constexpr int kMaxImportSizes = 500;
 inline constexpr int kMaxSizeNameLength = 120;
 
+// The message of a refused import; the explanation names the problem.
+inline constexpr const char* kCannotImport = "These printer settings cannot be imported.";
+
 // The export text of the current record and label sizes (CR line ends, '"'
 // quotes); empty with `error` set when a setting or a size cannot be written
 // so that it reads back unchanged.
@@ -27,6 +30,12 @@ QString writeSettingsFile(const QString& path, const QString& text);
 // to `path`. Empty on success, else the message to show.
 QString exportQueue(const QString& queue, const QString& path);
 
+// Reads the settings file `path` for an import: a regular file only (a
+// folder, a pipe or a device is refused at once), and no more than one byte
+// above kMaxImportBytes, which is enough to refuse a larger file. Empty on
+// success, else the message naming the file and the reason.
+QString readSettingsFile(const QString& path, QByteArray* bytes);
+
 // The result of checking an import file: the decoded text, or the first
 // problem found.
 struct ImportCheck {
@@ -36,10 +45,12 @@ struct ImportCheck {
 };
 
 // Checks a settings file: its size, UTF-8, line lengths, at least one
-// QuasiSet line and nothing else before the size lines, only known keys with
-// values of their kind and range that a PPD can store, a Make of this
-// edition, and between one and kMaxImportSizes sizes, each with a name a PPD
-// can store and a width and height within the size list's limits.
+// QuasiSet line and nothing else before the size lines, only keys of the
+// settings record's table (settings::settingKeys) with values of their kind,
+// a Make of this edition, and between one and kMaxImportSizes sizes, each
+// with a name a PPD can store and a width and height within the size list's
+// limits; and last, that the PPD writer can write the record and the sizes
+// the import makes (ppd::recordProblem, the writer's own check).
 // `PPDLoc` and `isInstalling` are allowed (an export carries them) but never
 // taken.
 ImportCheck checkSettingsFile(const QByteArray& bytes);

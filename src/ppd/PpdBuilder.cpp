@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/SystemPaths.h"
+#include "ppd/PpdRules.h"
 #include "ppd/QuasiSet.h"
 #include "ppd/QueueName.h"
 #include "settings/HelperMod.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
+#include <functional>
 
 namespace cv::ppd {
 
@@ -54,35 +58,42 @@ QString quoted(const QString& s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// The text of a setting that becomes a choice keyword of a PPD option: it must
-// not hold white space, "/" or ":", which would change the line's meaning.
+// The text of a setting that becomes a choice keyword of a PPD option (see
+// choiceProblem).
 QString choiceText(const PrinterVars& vars, const QString& key)
 {
     const QString t = vars.text(key);
-    for (QChar c : t) {
-        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char(':'))
-            throw Refused { QStringLiteral("The setting %1 holds %2, which cannot be a choice of a PPD option.")
-                                .arg(quoted(key), quoted(t)) };
-    }
+    const QString problem = choiceProblem(key, t);
+    if (!problem.isEmpty())
+        throw Refused { problem };
     return t;
-}
-
-// Resolution items of a comma-separated list: trimmed, inner white space made
-// one blank, empty and repeated items left out.
-QStringList resolutionItems(const QString& list)
-{
-    QStringList out;
-    for (const QString& raw : list.split(QLatin1Char(','))) {
-        const QString item = raw.simplified();
-        if (!item.isEmpty() && !out.contains(item))
-            out.append(item);
-    }
-    return out;
 }
 
 QString resolutionKeyword(const QString& item)
 {
-    return QString(item).replace(QLatin1Char(' '), QLatin1Char('x')) + QStringLiteral("dpi");
+    const QString simple = item.simplified();
+    const std::optional<Resolution> r = parseResolution(simple);
+    if (!r)
+        return QString(simple).replace(QLatin1Char(' '), QLatin1Char('x')) + QStringLiteral("dpi");
+    const bool twoValues = simple.contains(QLatin1Char(' ')) || simple.contains(QLatin1Char('x'));
+    return QString::number(r->x) + (twoValues ? QLatin1Char('x') + QString::number(r->y) : QString())
+        + QStringLiteral("dpi");
+}
+
+// Resolution items of a comma-separated list: trimmed, inner white space made
+// one blank, empty items and items of a keyword already listed left out.
+QStringList resolutionItems(const QString& list)
+{
+    QStringList out;
+    QStringList keywords;
+    for (const QString& raw : list.split(QLatin1Char(','))) {
+        const QString item = raw.simplified();
+        if (item.isEmpty() || keywords.contains(resolutionKeyword(item)))
+            continue;
+        out.append(item);
+        keywords.append(resolutionKeyword(item));
+    }
+    return out;
 }
 
 bool isUiKeywordWithCode(QStringView key)
@@ -138,37 +149,36 @@ ReducedSizes& reducedSizes()
 
 // ---- Steps ----------------------------------------------------------------
 
-void replaceToken(QString& text, QStringView token, QStringView value)
+QString fillTemplate(const QString& templ, const QList<TemplateValue>& values)
 {
-    if (token.isEmpty())
-        return;
-    const QChar first = token.front();
-    const qsizetype n = token.size();
-    qsizetype pos = text.indexOf(first);
-    if (pos < 0)
-        return;
+    // Longest tokens first, so that "@!OVERTT" is never read as "@!OVERT";
+    // the sort is stable, so of two equal tokens the first given wins.
+    QList<TemplateValue> byLength = values;
+    std::stable_sort(byLength.begin(), byLength.end(),
+        [](const TemplateValue& a, const TemplateValue& b) { return a.token.size() > b.token.size(); });
+    const QStringView text(templ);
     QString out;
+    out.reserve(templ.size());
     qsizetype copied = 0;
-    bool any = false;
-    while (pos >= 0 && pos + n <= text.size()) {
-        if (equalsAsciiNoCase(QStringView(text).mid(pos, n), token)) {
-            if (!any) {
-                out.reserve(text.size() + value.size());
-                any = true;
+    for (qsizetype at = text.indexOf(u"@!"); at >= 0; at = text.indexOf(u"@!", at)) {
+        const TemplateValue* found = nullptr;
+        for (const TemplateValue& v : std::as_const(byLength)) {
+            if (at + v.token.size() <= text.size() && equalsAsciiNoCase(text.mid(at, v.token.size()), v.token)) {
+                found = &v;
+                break;
             }
-            out.append(QStringView(text).mid(copied, pos - copied));
-            out.append(value);
-            pos += n;
-            copied = pos;
-        } else {
-            ++pos;
         }
-        pos = text.indexOf(first, pos);
+        if (!found) {
+            ++at;
+            continue;
+        }
+        out.append(text.mid(copied, at - copied));
+        out.append(found->value);
+        at += found->token.size();
+        copied = at;
     }
-    if (!any)
-        return;
-    out.append(QStringView(text).mid(copied));
-    text = std::move(out);
+    out.append(text.mid(copied));
+    return out;
 }
 
 QString cupsModelNumber(PrinterVars& vars)
@@ -239,12 +249,10 @@ QString makeDPIs(const QString& list, const QString& eol, const QString& spe)
 {
     QString out;
     for (const QString& item : resolutionItems(list)) {
-        QString x = item;
-        QString y = item;
-        if (item.contains(QLatin1Char(' '))) {
-            x = item.section(QLatin1Char(' '), 0, 0);
-            y = item.section(QLatin1Char(' '), 1, 1);
-        }
+        // "300", "300x600" and "300 600"; anything else was refused before.
+        const std::optional<Resolution> r = parseResolution(item);
+        const QString x = r ? QString::number(r->x) : item;
+        const QString y = r ? QString::number(r->y) : item;
         out += QStringLiteral("*Resolution ") + resolutionKeyword(item) + QStringLiteral("/") + item
             + QStringLiteral(" DPI: ") + spe + QStringLiteral("<</HWResolution[") + x + QLatin1Char(' ') + y
             + QStringLiteral("]>>setpagedevice") + spe + eol;
@@ -398,15 +406,7 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         build.error = QStringLiteral("The PPD template is missing or empty.");
         return build;
     }
-    build.error = quasiSetProblem(input);
-    for (int i = 0; build.error.isEmpty() && i < inputSizes.size(); ++i) {
-        const LabelSize& s = inputSizes.at(i);
-        build.error = sizeNameProblem(s.Name());
-        if (build.error.isEmpty() && !s.withinLimits())
-            build.error = QStringLiteral("The label size %1 is not between 0 and %2 mm wide and high.")
-                              .arg(quoted(s.Name()))
-                              .arg(LabelSize::kMaxLengthMM);
-    }
+    build.error = recordProblem(input, inputSizes, QString());
     // Without extraction the default page size is a label size: a PPD
     // without any would have no *DefaultPageSize.
     if (build.error.isEmpty() && inputSizes.isEmpty()
@@ -416,11 +416,15 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         return build;
 
     PrinterVars vars = input;
-    QString t = templateText;
     const QString& eol = ctx.eol;
     const QString& spe = ctx.spe;
     const QString empty = spe + spe;
-    auto put = [&t](const char* token, const QString& value) { replaceToken(t, QString::fromLatin1(token), value); };
+    // Every value is worked out first and the template is filled once at the
+    // end, so no text of a value is ever taken for a token.
+    QList<TemplateValue> values;
+    auto put = [&values](const char* token, const QString& value) {
+        values.append({ QString::fromLatin1(token), value });
+    };
     auto text = [&vars](const char* key) { return vars.text(QLatin1String(key)); };
     auto choice = [&vars](const char* key) { return choiceText(vars, QLatin1String(key)); };
     auto flag = [&vars](const char* key) { return vars.flag(QLatin1String(key)); };
@@ -431,8 +435,8 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         put("@!PRNAME", ppdFileNameFor(text("Name")));
         put("@!!QUASISECT", quasiSetLines(vars, eol, spe));
         put("@!SUPPORTLOC", ctx.driverFolder);
-        put("@!MAKE", text("Make"));
-        put("@!MODEL", text("Model"));
+        put("@!MAKE", modelNameText(text("Make")));
+        put("@!MODEL", modelNameText(text("Model")));
 
         // 7-12: model number, filter, application, language and resolutions.
         put("@!CUPSMODEL", cupsModelNumber(vars));
@@ -465,6 +469,9 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
                     done = inputSizes.at(j).sameSize(s);
                 if (done)
                     continue;
+                const QString problem = sizeProblem(s, true);
+                if (!problem.isEmpty())
+                    throw Refused { problem };
                 build.sizes[i] = LabelSize(s.Name(), s.WidthMM() - 6.0, s.HeightMM() - 6.0, true);
                 for (int j = i + 1; j < build.sizes.size(); ++j) {
                     if (inputSizes.at(j).sameSize(s))
@@ -480,34 +487,39 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         // 18-30: label type, darkness, speed and gap.
         put("@!DEFEDGE", choice("defEdge"));
         auto range = [&](const char* minToken, const char* bangToken, const char* defToken, const char* maxToken,
-                         const char* minKey, const char* defKey, const char* maxKey, const QString& choiceLine) {
+                         const char* minKey, const char* defKey, const char* maxKey,
+                         const std::function<QString(const QString&)>& choiceLine) {
             const QString lo = choice(minKey);
             const QString def = choice(defKey);
             const QString hi = choice(maxKey);
             put(minToken, lo);
-            put(bangToken, def != lo && def != hi ? eol + choiceLine + empty : QString());
+            put(bangToken, def != lo && def != hi ? eol + choiceLine(def) + empty : QString());
             put(defToken, def);
             put(maxToken, hi);
         };
         range("@!MINTEMP", "@!!DEFTEMP", "@!DEFTEMP", "@!MAXTEMP", "minHeat", "defHeat", "maxHeat",
-            QStringLiteral("*cvTemp @!DEFTEMP: "));
+            [](const QString& d) { return QStringLiteral("*cvTemp ") + d + QStringLiteral(": "); });
         range("@!MINSPEED", "@!!DEFSPEED", "@!DEFSPEED", "@!MAXSPEED", "minSpeed", "defSpeed", "maxSpeed",
-            QStringLiteral("*cvSpeed @!DEFSPEED/@!DEFSPEED Inch Sec: "));
-        range("@!MINGAP", "@!!DEFGAP", "@!DEFGAP", "@!MAXGAP", "minGap", "defGap", "maxGap",
-            QStringLiteral("*cvGap @!DEFGAP/@!DEFGAP: "));
+            [](const QString& d) {
+                return QStringLiteral("*cvSpeed ") + d + QLatin1Char('/') + d + QStringLiteral(" Inch Sec: ");
+            });
+        range("@!MINGAP", "@!!DEFGAP", "@!DEFGAP", "@!MAXGAP", "minGap", "defGap", "maxGap", [](const QString& d) {
+            return QStringLiteral("*cvGap ") + d + QLatin1Char('/') + d + QStringLiteral(": ");
+        });
 
         // 31: extraction switch.
         put("@!CVEXTRAC", flag("extrac") ? QStringLiteral("On") : QStringLiteral("Off"));
 
         // 32-43: orientation, bar offset and black mark.
+        const QString orient = text("orient");
+        const QString porient = orient == QLatin1String("-1") ? QStringLiteral("0") : orient.left(1);
         put("@!!PORIENT",
             QStringList { QStringLiteral("*OpenUI *cvOrient/Print Orientation: PickOne"),
                 QStringLiteral("*OrderDependency: 20 AnySetup *cvOrient"),
-                QStringLiteral("*DefaultcvOrient: @!PORIENT"), QStringLiteral("*cvOrient 0/0: ") + empty,
+                QStringLiteral("*DefaultcvOrient: ") + porient, QStringLiteral("*cvOrient 0/0: ") + empty,
                 QStringLiteral("*cvOrient 1/180: ") + empty, QStringLiteral("*CloseUI: *cvOrient") }
                 .join(eol));
-        const QString orient = text("orient");
-        put("@!PORIENT", orient == QLatin1String("-1") ? QStringLiteral("0") : orient.left(1));
+        put("@!PORIENT", porient);
 
         auto markGroup = [&](const char* option, const char* label, const char* presence, const char* bang,
                              const char* defToken, const char* minToken, const char* maxToken, const char* defKey,
@@ -517,30 +529,28 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
                 return;
             }
             const QString o = QLatin1String(option);
-            const QString d = QLatin1String(defToken);
-            put(presence,
-                QStringList { QStringLiteral("*OpenUI *") + o + QLatin1Char('/') + QLatin1String(label)
-                        + QStringLiteral(": PickOne"),
-                    QStringLiteral("*OrderDependency: 20 AnySetup *") + o,
-                    QStringLiteral("*Default") + o + QStringLiteral(": ") + d,
-                    QLatin1Char('*') + o + QLatin1Char(' ') + QLatin1String(minToken) + QLatin1Char('/')
-                        + QLatin1String(minToken) + QStringLiteral(": ") + empty,
-                    QLatin1String(bang) + QLatin1Char('*') + o + QLatin1Char(' ') + QLatin1String(maxToken)
-                        + QLatin1Char('/') + QLatin1String(maxToken) + QStringLiteral(": ") + empty,
-                    QStringLiteral("*CloseUI: *") + o, QString(),
-                    QStringLiteral("*Custom") + o + QStringLiteral(" True/Custom ") + o + QStringLiteral(": ") + empty,
-                    QStringLiteral("*ParamCustom") + o + QStringLiteral(": 1 string 1 10") }
-                    .join(eol));
             const QString def = choice(defKey);
             const QString lo = choice(minKey);
             const QString hi = choice(maxKey);
             // The default choice of the bar offset names the option and its
             // value; as a PostScript comment, so that CUPS can run the code.
-            const QString code = defaultCarriesCode ? spe + QLatin1Char('%') + o + QLatin1Char('=') + d + spe : empty;
-            put(bang,
-                def != lo && def != hi ? eol + QLatin1Char('*') + o + QLatin1Char(' ') + d + QLatin1Char('/') + d
-                        + QStringLiteral(": ") + code + eol
-                                       : QString());
+            const QString code = defaultCarriesCode ? spe + QLatin1Char('%') + o + QLatin1Char('=') + def + spe : empty;
+            const QString defaultChoice = def != lo && def != hi ? eol + QLatin1Char('*') + o + QLatin1Char(' ') + def
+                    + QLatin1Char('/') + def + QStringLiteral(": ") + code + eol
+                                                                 : QString();
+            put(presence,
+                QStringList { QStringLiteral("*OpenUI *") + o + QLatin1Char('/') + QLatin1String(label)
+                        + QStringLiteral(": PickOne"),
+                    QStringLiteral("*OrderDependency: 20 AnySetup *") + o,
+                    QStringLiteral("*Default") + o + QStringLiteral(": ") + def,
+                    QLatin1Char('*') + o + QLatin1Char(' ') + lo + QLatin1Char('/') + lo + QStringLiteral(": ") + empty,
+                    defaultChoice + QLatin1Char('*') + o + QLatin1Char(' ') + hi + QLatin1Char('/') + hi
+                        + QStringLiteral(": ") + empty,
+                    QStringLiteral("*CloseUI: *") + o, QString(),
+                    QStringLiteral("*Custom") + o + QStringLiteral(" True/Custom ") + o + QStringLiteral(": ") + empty,
+                    QStringLiteral("*ParamCustom") + o + QStringLiteral(": 1 string 1 10") }
+                    .join(eol));
+            put(bang, defaultChoice);
             put(defToken, def);
             put(minToken, lo);
             put(maxToken, hi);
@@ -552,28 +562,32 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
 
         // 44-51: cutter, peeler and rewinder, reverse.
         if (text("cutter") == QLatin1String("1")) {
+            const QString defCut = choice("defCutter");
+            const qint32 n = vars.number(QStringLiteral("defCutter"));
+            const QString defCutOption = n != 0 && n != 999
+                ? QStringLiteral("*cvCutEvery ") + defCut + QStringLiteral("/Default: ") + empty + eol
+                : QString();
             put("@!!CUTTER",
                 QStringList { QStringLiteral("*OpenUI *cvCutEvery/Left Margin Adjust: PickOne"),
                     QStringLiteral("*OrderDependency: 20 AnySetup *cvCutEvery"),
-                    QStringLiteral("*DefaultcvCutEvery: @!DEFCUT"), QStringLiteral("*cvCutEvery 0/Off: ") + empty,
-                    QStringLiteral("@!DEFCUTOPT*cvCutEvery 999/End of Job: ") + empty,
+                    QStringLiteral("*DefaultcvCutEvery: ") + defCut, QStringLiteral("*cvCutEvery 0/Off: ") + empty,
+                    defCutOption + QStringLiteral("*cvCutEvery 999/End of Job: ") + empty,
                     QStringLiteral("*CloseUI: *cvCutEvery"), QString(),
                     QStringLiteral("*CustomcvCutEvery True: ") + empty,
                     QStringLiteral("*ParamCustomcvCutEvery Text: 1 string 1 10") }
                     .join(eol));
-            const qint32 n = vars.number(QStringLiteral("defCutter"));
-            put("@!DEFCUTOPT",
-                n != 0 && n != 999 ? QStringLiteral("*cvCutEvery @!DEFCUT/Default: ") + empty + eol : QString());
-            put("@!DEFCUT", choice("defCutter"));
+            put("@!DEFCUTOPT", defCutOption);
+            put("@!DEFCUT", defCut);
         } else {
             put("@!!CUTTER", QString());
         }
 
         const bool rewinder = text("rewinder") == QLatin1String("1");
         if (rewinder || text("peeler") == QLatin1String("1")) {
+            const QString defRew = choice("defPeelRew");
             QString group = QStringLiteral("*OpenUI *cvPeelRew/Peeler Actions: PickOne") + eol
                 + QStringLiteral("*OrderDependency: 20 AnySetup *cvPeelRew") + eol
-                + QStringLiteral("*DefaultcvPeelRew: @!DEFREW") + eol + QStringLiteral("*cvPeelRew 0/Tear: ") + empty
+                + QStringLiteral("*DefaultcvPeelRew: ") + defRew + eol + QStringLiteral("*cvPeelRew 0/Tear: ") + empty
                 + eol;
             if (text("peeler") == QLatin1String("1"))
                 group += QStringLiteral("*cvPeelRew 1/Peeler: ") + empty + eol;
@@ -581,13 +595,14 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
                 group += QStringLiteral("*cvPeelRew 2/Rewinder: ") + empty + eol;
             group += QStringLiteral("*CloseUI: *cvPeelRew");
             put("@!!REWINDER", group);
-            put("@!DEFREW", choice("defPeelRew"));
+            put("@!DEFREW", defRew);
         } else {
             put("@!!REWINDER", QString());
         }
 
+        const QString defRev = choice("defReverse");
         QString reverse = QStringLiteral("*OpenUI *cvRev/Printer Reverse: PickOne") + eol
-            + QStringLiteral("*OrderDependency: 20 AnySetup *cvRev") + eol + QStringLiteral("*DefaultcvRev: @!DEFREV")
+            + QStringLiteral("*OrderDependency: 20 AnySetup *cvRev") + eol + QStringLiteral("*DefaultcvRev: ") + defRev
             + eol;
         if (equalsAsciiNoCase(text("Language"), u"Z")) {
             reverse += QStringLiteral("*cvRev 1/Default: ") + empty + eol;
@@ -602,7 +617,7 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         reverse += QStringLiteral("*CloseUI: *cvRev") + eol + eol + QStringLiteral("*CustomcvRev True: ") + empty + eol
             + QStringLiteral("*ParamCustomcvRev Text: 1 string 1 10");
         put("@!!REVERSE", reverse);
-        put("@!DEFREV", choice("defReverse"));
+        put("@!DEFREV", defRev);
         put("@!!PEELER", QString());
 
         // 52-54: pause between labels, print offset, dithering.
@@ -610,7 +625,7 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
         put("@!pOff", text("printOff"));
         put("@!pDitherMode", choice("dithermode"));
 
-        // 55-76: extraction geometry (longer tokens before their beginnings) and raw output.
+        // 55-76: extraction geometry and raw output.
         static const char* const extraction[][2] = {
             { "@!EXTRACROT", "extracRot" },
             { "@!EXTRACTOP", "extracTop" },
@@ -640,32 +655,34 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
 
         // 77-78: a queue shared by another computer.
         if (flag("isShared")) {
+            const QString queueName = text("QueueName");
             put("@!!isShared",
                 QStringLiteral("*cupsFilter: ") + spe + QStringLiteral("application/pdf 0 -") + spe + eol
                     + QStringLiteral("*cupsFilter: ") + spe + QStringLiteral("image/* 0 -") + spe + eol
-                    + QStringLiteral("*APRemoteQueueID: ") + spe + QStringLiteral("@!queueName") + spe + eol);
-            put("@!queueName", text("QueueName"));
+                    + QStringLiteral("*APRemoteQueueID: ") + spe + queueName + spe + eol);
+            put("@!queueName", queueName);
         } else {
             put("@!!isShared", QString());
         }
 
         // 79-83: darkness threshold, printer spec, special options.
+        const QString threshold = choice("darkThreshold");
         put("@!!THOLD",
             QStringLiteral("*OpenUI *cvThresh/Darkness Threshold: PickOne") + eol
-                + QStringLiteral("*OrderDependency: 20 AnySetup *cvThresh") + eol
-                + QStringLiteral("*DefaultcvThresh: @!THOLD") + eol + QStringLiteral("*cvThresh @!THOLD/Darkness: ")
-                + empty + eol + QStringLiteral("*CloseUI: *cvThresh") + eol);
-        put("@!THOLD", choice("darkThreshold"));
+                + QStringLiteral("*OrderDependency: 20 AnySetup *cvThresh") + eol + QStringLiteral("*DefaultcvThresh: ")
+                + threshold + eol + QStringLiteral("*cvThresh ") + threshold + QStringLiteral("/Darkness: ") + empty
+                + eol + QStringLiteral("*CloseUI: *cvThresh") + eol);
+        put("@!THOLD", threshold);
         if (text("cvPrinterSpec").isEmpty()) {
             put("@!!SPEC", QString());
         } else {
+            const QString spec = choice("cvPrinterSpec");
             put("@!!SPEC",
                 QStringLiteral("*OpenUI *cvPrinterSpec/Printer Spec: PickOne") + eol
                     + QStringLiteral("*OrderDependency: 20 AnySetup *cvPrinterSpec") + eol
-                    + QStringLiteral("*DefaultcvPrinterSpec: @!SPEC") + eol
-                    + QStringLiteral("*cvPrinterSpec @!SPEC/Spec: ") + empty + eol
-                    + QStringLiteral("*CloseUI: *cvPrinterSpec") + eol);
-            put("@!SPEC", choice("cvPrinterSpec"));
+                    + QStringLiteral("*DefaultcvPrinterSpec: ") + spec + eol + QStringLiteral("*cvPrinterSpec ") + spec
+                    + QStringLiteral("/Spec: ") + empty + eol + QStringLiteral("*CloseUI: *cvPrinterSpec") + eol);
+            put("@!SPEC", spec);
         }
         QString special;
         if (flag("amazSpecial"))
@@ -687,7 +704,7 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
     }
 
     QString problem;
-    t = normaliseOptions(t, eol, &problem);
+    QString t = normaliseOptions(fillTemplate(templateText, values), eol, &problem);
     if (problem.isEmpty()) {
         for (QStringView line : QStringView(t).split(eol)) {
             // The file is UTF-8; the limit counts bytes.

@@ -62,8 +62,16 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& vars, cons
 
 // ---- Single steps, for tests and tools -----------------------------------
 
-// Replaces every occurrence of `token` (ASCII letter case ignored) by `value`.
-void replaceToken(QString& text, QStringView token, QStringView value);
+// One token of the template ("@!MAKE", "@!!THOLD") and the text that stands for it.
+struct TemplateValue {
+    QString token;
+    QString value;
+};
+// Fills `templ` in one pass: at each "@!", the longest token of `values`
+// found there (ASCII letter case ignored; of two equal tokens the first) is
+// replaced by its value. A value is copied as it is and never read for tokens
+// again; text that matches no token stays as it is.
+QString fillTemplate(const QString& templ, const QList<TemplateValue>& values);
 
 // "@!CUPSMODEL": the CUPS model number of the record's command language.
 // May set Language ("FIN"). Throws KeyNotFoundError for a missing setting.

@@ -1,5 +1,6 @@
 #include "ppd/PpdWriter.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdBuilder.h"
 #include "ppd/QueueName.h"
@@ -66,8 +67,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return fail(QStringLiteral("Cannot create a file in %1: %2").arg(target.absolutePath(), temp.errorString()));
-    if (temp.write(data) != data.size() || !temp.flush())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, temp.errorString()));
+    const QString why = writeWhole(temp, data);
+    if (!why.isEmpty())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, why));
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
         | QFileDevice::WriteGroup | QFileDevice::ReadOther);
     if (g_failWrites)

@@ -400,7 +400,7 @@ void PrintTestLabel(const QString& queue)
                        {QStringLiteral("-P"), queue, QStringLiteral("-o"),
                         QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
                         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
-    picture.remove();
+    // The scratch picture, when one was made, goes with `picture`.
     finish();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainModBasics.h"
+#include "settings/SettingKeys.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -33,93 +34,6 @@ const char* const kCatalogueConnection = "cv_catalogue";
 const char* const kCatalogueFileName = "printersDB";
 const char* const kCouldNotOpen = "Could Not Open Database";
 
-struct DefaultSetting {
-    const char* key;
-    SettingValue value;
-};
-
-// The record's 74 keys with their defaults, in the order they are set.
-const QList<DefaultSetting>& defaultSettings()
-{
-    static const QList<DefaultSetting> table {
-        { "Connection", SettingValue(QStringLiteral("")) },
-        { "DefaultQueue", SettingValue(true) },
-        { "Address", SettingValue(QStringLiteral("")) },
-        { "QueueName", SettingValue(QStringLiteral("")) },
-        { "Backend", SettingValue(QStringLiteral("cusb")) },
-        { "Name", SettingValue(QStringLiteral("")) },
-        { "Location", SettingValue(QStringLiteral("")) },
-        { "Make", SettingValue(QStringLiteral("")) },
-        { "Model", SettingValue(QStringLiteral("")) },
-        { "Language", SettingValue(QStringLiteral("E")) },
-        { "DPI", SettingValue(QStringLiteral("203")) },
-        { "Type", SettingValue(QStringLiteral("TT")) },
-        { "Ribbon", SettingValue(false) },
-        { "defHeat", SettingValue(QStringLiteral("7")) },
-        { "minHeat", SettingValue(QStringLiteral("0")) },
-        { "maxHeat", SettingValue(QStringLiteral("15")) },
-        { "defSpeed", SettingValue(QStringLiteral("5")) },
-        { "minSpeed", SettingValue(QStringLiteral("1")) },
-        { "maxSpeed", SettingValue(QStringLiteral("5")) },
-        { "cutter", SettingValue(QStringLiteral("1")) },
-        { "rewinder", SettingValue(QStringLiteral("1")) },
-        { "peeler", SettingValue(QStringLiteral("1")) },
-        { "orient", SettingValue(QStringLiteral("-1")) },
-        { "defGap", SettingValue(QStringLiteral("0")) },
-        { "minGap", SettingValue(QStringLiteral("0")) },
-        { "maxGap", SettingValue(QStringLiteral("10")) },
-        { "defBarOff", SettingValue(QStringLiteral("")) },
-        { "minBarOff", SettingValue(QStringLiteral("0")) },
-        { "maxBarOff", SettingValue(QStringLiteral("0")) },
-        { "extrac", SettingValue(false) },
-        { "extracRot", SettingValue(QStringLiteral("0")) },
-        { "extracTop", SettingValue(QStringLiteral("0")) },
-        { "extracLeft", SettingValue(QStringLiteral("0")) },
-        { "extracScale", SettingValue(QStringLiteral("0")) },
-        { "extracWidth", SettingValue(QStringLiteral("0")) },
-        { "extracHeight", SettingValue(QStringLiteral("0")) },
-        { "extracPageWidth", SettingValue(QStringLiteral("655")) },
-        { "extracPageHeight", SettingValue(QStringLiteral("842")) },
-        { "cropLeft", SettingValue(QStringLiteral("0")) },
-        { "cropTop", SettingValue(QStringLiteral("0")) },
-        { "cropWidth", SettingValue(QStringLiteral("0")) },
-        { "cropHeight", SettingValue(QStringLiteral("0")) },
-        { "repeatAcross", SettingValue(QStringLiteral("1")) },
-        { "repeatDown", SettingValue(QStringLiteral("1")) },
-        { "repeatHOff", SettingValue(QStringLiteral("0")) },
-        { "repeatVOff", SettingValue(QStringLiteral("0")) },
-        { "over", SettingValue(qint32(0)) },
-        { "overTop", SettingValue(QStringLiteral("")) },
-        { "overLeft", SettingValue(QStringLiteral("")) },
-        { "overWidth", SettingValue(QStringLiteral("")) },
-        { "overHeight", SettingValue(QStringLiteral("")) },
-        { "overToTop", SettingValue(QStringLiteral("")) },
-        { "overToLeft", SettingValue(QStringLiteral("")) },
-        { "RawOut", SettingValue(false) },
-        { "defReverse", SettingValue(QStringLiteral("1")) },
-        { "defBlackMark", SettingValue(QStringLiteral("0")) },
-        { "minBlackMark", SettingValue(QStringLiteral("0")) },
-        { "maxBlackMark", SettingValue(QStringLiteral("0")) },
-        { "defPeelRew", SettingValue(QStringLiteral("0")) },
-        { "defCutter", SettingValue(QStringLiteral("0")) },
-        { "defEdge", SettingValue(QStringLiteral("0")) },
-        { "rfid", SettingValue(QStringLiteral("")) },
-        { "UPS", SettingValue(false) },
-        { "SalesForce", SettingValue(false) },
-        { "isShared", SettingValue(false) },
-        { "printOff", SettingValue(QStringLiteral("0,0")) },
-        { "dithermode", SettingValue(QStringLiteral("0")) },
-        { "darkThreshold", SettingValue(QStringLiteral("130")) },
-        { "cvPrinterSpec", SettingValue(QStringLiteral("")) },
-        { "amazSpecial", SettingValue(false) },
-        { "forceExtrac", SettingValue(false) },
-        { "usePrinterSettings", SettingValue(false) },
-        { "checkOutOfPaper", SettingValue(false) },
-        { "isInstalling", SettingValue(true) },
-    };
-    return table;
-}
-
 } // namespace
 
 // ---- Settings record ------------------------------------------------------
@@ -127,13 +41,8 @@ const QList<DefaultSetting>& defaultSettings()
 void SetPrintSetDefaults()
 {
     // Built once; the record shares its lists until a key is set, so every
-    // read-back starts from the defaults without building 74 keys again.
-    static const PrinterVars defaults = [] {
-        PrinterVars fresh;
-        for (const DefaultSetting& d : defaultSettings())
-            fresh.set(QString::fromLatin1(d.key), d.value);
-        return fresh;
-    }();
+    // read-back starts from the defaults without building every key again.
+    static const PrinterVars defaults = settings::defaultRecord();
     printerVars = defaults;
 }
 

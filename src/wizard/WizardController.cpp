@@ -1,7 +1,7 @@
 #include "wizard/WizardController.h"
 
-#include "BuildConfig.h"
 #include "app/AppState.h"
+#include "BuildConfig.h"
 #include "discovery/ConnectionChooser.h"
 #include "discovery/Discovery.h"
 #include "discovery/Tetherly.h"
@@ -16,6 +16,7 @@
 #include "privileged/MainMod.h"
 #include "queue/InstallHost.h"
 #include "queue/QueueInstall.h"
+#include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 #include "wizard/ExtractionHost.h"
 
@@ -575,11 +576,17 @@ void WizardController::applyModel(const PrinterModel& model, PrinterVars& v)
     const bool other = model.Model.contains(QLatin1String("Other "), Qt::CaseInsensitive);
     v.setText(QStringLiteral("Make"), App().driverType);
     v.setText(QStringLiteral("Model"), model.Model);
-    v.setText(QStringLiteral("DPI"), model.option(QStringLiteral("defResolution")));
     v.setText(QStringLiteral("DPIOpts"),
               other ? QStringLiteral("203,300,600") : model.option(QStringLiteral("resolution")));
-    v.setText(QStringLiteral("slowdown"), model.option(QStringLiteral("slowdown")));
-    v.setText(QStringLiteral("bufsize"), model.option(QStringLiteral("bufsize")));
+
+    // Every key fed by a catalogue column takes the column's value as it is.
+    for (const settings::SettingKey& k : settings::settingKeys()) {
+        if (k.column)
+            v.setText(QString::fromLatin1(k.key), model.option(QString::fromLatin1(k.column)));
+    }
+    const QString reverse = v.text(QStringLiteral("defReverse"));
+    if (reverse == QLatin1String("90") || reverse == QLatin1String("-1") || reverse == QLatin1String("-2"))
+        v.setText(QStringLiteral("defReverse"), QStringLiteral("1"));
 
     // IPL printers are settled by the caller (the USB row or the language window).
     v.setText(QStringLiteral("Language"), languageCode(model.option(QStringLiteral("defLanguage"))));
@@ -588,27 +595,6 @@ void WizardController::applyModel(const PrinterModel& model, PrinterVars& v)
 
     const QString type = model.option(QStringLiteral("type"));
     v.setText(QStringLiteral("Type"), type.contains(QLatin1Char(',')) || other ? QStringLiteral("TT") : type);
-
-    static const std::pair<const char*, const char*> columns[] = {
-        {"defSpeed", "defSpeed"},       {"maxSpeed", "maxSpeed"},         {"minSpeed", "minSpeed"},
-        {"defHeat", "defTemp"},         {"minHeat", "minTemp"},           {"maxHeat", "maxTemp"},
-        {"defGap", "defGap"},           {"minGap", "minGap"},             {"maxGap", "maxGap"},
-        {"defBarOff", "defBarOff"},     {"minBarOff", "minBarOff"},       {"maxBarOff", "maxBarOff"},
-        {"cutter", "cutter"},           {"peeler", "peeler"},             {"rewinder", "rewinder"},
-        {"defReverse", "defReverse"},   {"defBlackMark", "defBlackMark"}, {"minBlackMark", "minBlackMark"},
-        {"maxBlackMark", "maxBlackMark"}, {"rfid", "rfid"},               {"orient", "printerRot"},
-        {"cvPrinterSpec", "prinSpec"},  {"headwidth", "headwidth"},
-    };
-    for (const auto& [key, column] : columns) {
-        QString value = model.option(QString::fromLatin1(column));
-        if (qstrcmp(key, "defReverse") == 0) {
-            if (value == QLatin1String("90"))
-                value = QStringLiteral("1");
-            if (value == QLatin1String("-1") || value == QLatin1String("-2"))
-                value = QStringLiteral("1");
-        }
-        v.setText(QString::fromLatin1(key), value);
-    }
 }
 
 void WizardController::nextBtn5_Action()

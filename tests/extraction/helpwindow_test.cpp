@@ -234,6 +234,31 @@ TEST_F(HelpWindow, FourPictureStepsSlideAndCloseOnDone)
     EXPECT_EQ(instrWin::sharedIfOpen(), nullptr);
 }
 
+// The step pictures leave the badge's box to the badge: "Step" before it and
+// "of 4: ..." after it, nothing of the heading's text under it.
+TEST_F(HelpWindow, StepBadgeCoversNoTextOfTheStepPictures)
+{
+    choose(0, "Other Website Or Application");
+    instrWin* w = instrWin::shared();
+    ASSERT_EQ(w->images.size(), 4);
+    const QRect box = w->stepRect->geometry(); // in the picture view's coordinates
+    const auto textPixels = [](const QImage& image, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(image.pixel(x, y)) > 200;
+        return n;
+    };
+    for (int i = 0; i < w->images.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QImage image = w->images.at(i).toImage();
+        ASSERT_TRUE(QRect(QPoint(), image.size()).contains(box));
+        EXPECT_EQ(textPixels(image, box), 0) << "text under the badge";
+        EXPECT_GT(textPixels(image, QRect(0, box.top(), box.left(), box.height())), 0) << "\"Step\" before it";
+        EXPECT_GT(textPixels(image, QRect(box.right() + 1, box.top(), 150, box.height())), 0) << "\"of\" after it";
+    }
+}
+
 TEST_F(HelpWindow, PreviewHasTwoStepsAndAnOpenWindowIsReusedUnchanged)
 {
     choose(1, "UPS Website");

@@ -130,7 +130,8 @@ TEST(PresetList, StartUpLoadPrefersTheUsersCopy)
     in.scale = 100;
     in.site = "My Courier";
     in.name = "Label 'one'";
-    ASSERT_EQ(insertPreset(in, presetValues(in)), "");
+    PrinterVars vars;
+    ASSERT_EQ(storePreset(in, vars), "");
     UtilityMod::resetCaches();
 
     QList<extracSetting> presets;

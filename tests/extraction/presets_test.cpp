@@ -80,7 +80,7 @@ TEST(PresetAuthoring, NamesThatWouldBreakThePpdAreRefused)
         EXPECT_FALSE(presetTextProblem(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
-TEST(PresetAuthoring, InsertGoesIntoTheUsersCopyWithBoundValues)
+TEST(PresetAuthoring, FillsTheRecordAndInsertsTheRowReadBackIntoTheUsersCopy)
 {
     QTemporaryDir home;
     test::ScopedEnv data("XDG_DATA_HOME", home.path().toUtf8());
@@ -90,31 +90,62 @@ TEST(PresetAuthoring, InsertGoesIntoTheUsersCopyWithBoundValues)
     const QString bundle = UtilityMod::reasourcesLoc() + "printersDB";
     const QDateTime bundleTime = QFileInfo(bundle).lastModified();
 
+    UtilityMod::SetPrintSetDefaults();
+    PrinterVars vars = UtilityMod::printerVars;
     PresetInput in = letterInput();
     in.name = "Bob's label'); DROP TABLE extractions; --";
     in.name.remove(';');
     in.site = "UPS Website";
-    const PresetValues v = presetValues(in);
-    EXPECT_EQ(insertPreset(in, v), "");
+    in.rotation = 90;
+    EXPECT_EQ(storePreset(in, vars), "");
     ASSERT_TRUE(QFileInfo(copy).isFile());
     EXPECT_EQ(QFileInfo(bundle).lastModified(), bundleTime);
 
-    // The reader now opens the copy, and the row is there as typed.
+    // The eight keys, rounded to the nearest hundredth.
+    const struct {
+        const char* key;
+        const char* value;
+    } keys[] = { { "extracPageWidth", "612" }, { "extracPageHeight", "792" }, { "extracLeft", "1000" },
+        { "extracTop", "2000" }, { "extracScale", "100" }, { "extracRot", "90" }, { "extracWidth", "15240" },
+        { "extracHeight", "10160" } };
+    for (const auto& k : keys)
+        EXPECT_EQ(vars.text(k.key), k.value) << k.key;
+
+    // The reader now opens the copy, and the row is the record's, as typed.
     ASSERT_TRUE(UtilityMod::connectDb());
     EXPECT_EQ(UtilityMod::db().databaseName().contains(home.path()), true);
     {
         QSqlQuery q(UtilityMod::db());
-        ASSERT_TRUE(q.exec("SELECT forSite, name, rotation, scale, labelWidth, labelHeight, top, \"left\" FROM "
-                           "extractions WHERE forSite = 'UPS Website' ORDER BY rowid DESC"));
+        ASSERT_TRUE(q.exec("SELECT forSite, name, rotation, scale, labelWidth, labelHeight, top, \"left\", special, "
+                           "image, description FROM extractions WHERE forSite = 'UPS Website' ORDER BY rowid DESC"));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(1).toString(), in.name);
-        EXPECT_EQ(q.value(4).toString(), "10160");
-        EXPECT_EQ(q.value(5).toString(), "15240");
-        EXPECT_EQ(q.value(6).toString(), "2000");
-        EXPECT_EQ(q.value(7).toString(), "1000");
+        const char* fromRecord[]
+            = { "extracRot", "extracScale", "extracWidth", "extracHeight", "extracTop", "extracLeft" };
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(q.value(2 + i).toString(), vars.text(fromRecord[i])) << fromRecord[i];
+        for (int i = 8; i < 11; ++i)
+            EXPECT_EQ(q.value(i).toString(), "");
+        EXPECT_FALSE(q.next());
     }
-    // A refused name inserts nothing.
+
+    // A page no larger than the label leaves the page keys as they were.
+    vars = UtilityMod::printerVars;
+    in.pageWidth = 288;
+    in.pageHeight = 432;
+    EXPECT_EQ(storePreset(in, vars), "");
+    EXPECT_EQ(vars.text("extracPageWidth"), UtilityMod::printerVars.text("extracPageWidth"));
+
+    // A refused name writes and inserts nothing.
+    vars = UtilityMod::printerVars;
     in.name = "bad;name";
-    EXPECT_FALSE(insertPreset(in, v).isEmpty());
+    EXPECT_FALSE(storePreset(in, vars).isEmpty());
+    EXPECT_EQ(vars.text("extracLeft"), UtilityMod::printerVars.text("extracLeft"));
+    {
+        QSqlQuery q(UtilityMod::db());
+        ASSERT_TRUE(q.exec("SELECT count(*) FROM extractions WHERE forSite = 'UPS Website'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+    }
     UtilityMod::resetCaches();
 }

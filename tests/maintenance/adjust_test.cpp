@@ -1,6 +1,9 @@
 // Adjusting an installed queue, the Option group, export/import and the test
 // print, driven through the maintenance tab's logic over a plain view, against
 // a private scheduler, a fake printer and a temporary root.
+#include "CatalogueRecords.h"
+#include "FakeSudo.h"
+#include "FileSizeLimit.h"
 #include "MaintenanceFixture.h"
 #include "PdfFixtures.h"
 
@@ -17,9 +20,19 @@
 #include "queue/QueueInstall.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace UM = cv::UtilityMod;
 using cv::Tool;
@@ -314,6 +327,37 @@ TEST_F(Adjust, FailedLpadminKeepsTheOldCopyAndQueue)
     EXPECT_EQ(deviceOf("ShopPrinter"), device);
 }
 
+// Values the PPD writer cannot write stop the rebuild before lpadmin: the copy
+// and the scheduler's PPD stay as they were.
+TEST_F(Adjust, ValuesNoPpdCanHoldStopTheRebuildBeforeLpadmin)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray copy = fileBytes(m_copy);
+    const QByteArray scheduler = schedulerPpd("ShopPrinter");
+    ASSERT_FALSE(scheduler.isEmpty());
+    const QList<std::pair<const char*, const char*>> cases {
+        { "DPI", "300x0" },
+        { "DPIOpts", "0x0" },
+        { "cvPrinterSpec", "Spécial" },
+        { "cvPrinterSpec", "12345678901234567890123456789012345678901" },
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(value);
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        m_view.window = [key = key, value = value] {
+            UM::printerVars.setText(key, value);
+            return true;
+        };
+        m_controller->maintAdjDefBtn_Action();
+        EXPECT_EQ(m_dialogs.messages, QStringList({ "The printer settings could not be saved." }));
+        EXPECT_TRUE(m_dialogs.explanations.join('|').contains(QString("\"%1\"").arg(key)))
+            << m_dialogs.explanations.join('|').toStdString();
+        EXPECT_EQ(fileBytes(m_copy), copy);
+        EXPECT_EQ(schedulerPpd("ShopPrinter"), scheduler);
+    }
+}
+
 TEST_F(Adjust, NoQueueChosenAsksForOne)
 {
     m_controller->maintAdjDefBtn_Action();
@@ -502,6 +546,159 @@ TEST_F(Adjust, ImportRefusalIsShownAndNothingElseHappens)
     m_view.importPath = m_root.writeFile("/in/good.PpRf", "*QuasiSet0: \"Name=a;\"\r\n\r\n\r\nA!-!4!-!6\r\n");
     m_controller->maintImportBtn_Action();
     EXPECT_EQ(m_view.choosers, 1);
+}
+
+// A disk that fills up while the export is written: the earlier export stays
+// as it was, the message gives the system's reason and "Export Successful" is
+// not shown.
+TEST_F(Adjust, FullDiskKeepsTheEarlierExportAndSaysWhy)
+{
+    installShop(tenSizes());
+    QDir().mkpath(m_root.path() + "/out");
+    const QByteArray earlier = "*QuasiSet0: \"Name=Earlier;\"\r\r\rOld!-!4!-!6\r";
+    m_view.exportPath = m_root.writeFile("/out/Shop.PPrf", earlier);
+    {
+        cv::test::FileSizeLimit full(1000);
+        ASSERT_TRUE(full.active());
+        m_controller->maintExportBtn_Action();
+    }
+    EXPECT_EQ(fileBytes(m_view.exportPath), earlier);
+    EXPECT_FALSE(m_dialogs.messages.contains("Export Successful")) << m_dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(m_dialogs.explanations.join('|').contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << m_dialogs.explanations.join('|').toStdString();
+    EXPECT_TRUE(m_view.revealed.isEmpty());
+    EXPECT_EQ(QDir(m_root.path() + "/out").entryList(QDir::Files | QDir::Hidden).size(), 1) << "temporary file left";
+}
+
+// The same on a real full disk: cv-dev export to a small tmpfs that is full
+// (mounted in a private mount namespace; skipped where that is not allowed).
+TEST_F(Adjust, CvDevExportOnAFullTmpfsKeepsTheEarlierFile)
+{
+    installShop(tenSizes());
+    const QString mount = m_root.path() + "/full";
+    QDir().mkpath(mount);
+    const QString script = QStringLiteral("mount -t tmpfs -o size=16k cvfull \"$1\" || exit 77\n"
+                                          "printf 'earlier export' > \"$1/k.PPrf\"\n"
+                                          "dd if=/dev/zero of=\"$1/fill\" bs=1024 count=64 2>/dev/null\n"
+                                          "\"$2\" export ShopPrinter --out \"$1/k.PPrf\"\n"
+                                          "rc=$?\n"
+                                          "printf '\\n[%s]' \"$(cat \"$1/k.PPrf\")\"\n"
+                                          "exit $rc\n");
+    cv::RunOptions options;
+    options.mergeErrors = false;
+    const auto run = cv::CommandRunner::run("unshare",
+        { "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", mount, CV_BUNDLE_BIN "/cv-dev" }, options);
+    if (!run.started || run.exitCode == 77 || run.errorOutput.contains("unshare:"))
+        GTEST_SKIP() << "no private tmpfs here: " << run.errorOutput.toStdString();
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << run.errorOutput.toStdString();
+    EXPECT_TRUE(run.output.endsWith("[earlier export]")) << run.output.toStdString();
+}
+
+// A pipe, a folder, a device and a huge file named like a settings file: each
+// is refused at once with a message that says what it is; nothing waits for
+// a writer or reads more than the size limit.
+TEST_F(Adjust, ImportOfAPipeAFolderOrADeviceIsRefusedAtOnce)
+{
+    const QString in = m_root.path() + "/in";
+    QDir().mkpath(in + "/folder.PPrf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(in + "/pipe.PPrf").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", in + "/device.PPrf"));
+    // A large file is read only up to the limit, which is enough to refuse it.
+    QFile big(in + "/big.PPrf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30));
+    big.close();
+    QByteArray head;
+    EXPECT_TRUE(cv::maintenance::readSettingsFile(big.fileName(), &head).isEmpty());
+    EXPECT_EQ(head.size(), cv::maintenance::kMaxImportBytes + 1);
+    const QList<std::pair<QString, QString>> cases {
+        { in + "/pipe.PPrf", "pipe" },
+        { in + "/folder.PPrf", "folder" },
+        { in + "/device.PPrf", "device" },
+        { in + "/big.PPrf", "larger" },
+    };
+    for (const auto& [path, what] : cases) {
+        SCOPED_TRACE(what.toStdString());
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        m_view.importPath = path;
+        // Should the pipe be opened to wait for a writer, one comes after a
+        // while, so the test ends and fails instead of hanging.
+        std::atomic_bool done = false;
+        std::thread writer([&done, pipe = QFile::encodeName(in + "/pipe.PPrf")] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!done) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        m_controller->maintImportBtn_Action();
+        done = true;
+        writer.join();
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(m_dialogs.messages, QStringList({ cv::maintenance::kCannotImport }));
+        EXPECT_TRUE(m_dialogs.explanations.join('|').contains(what)) << m_dialogs.explanations.join('|').toStdString();
+        EXPECT_EQ(m_view.choosers, 0);
+    }
+}
+
+// cv-dev export, then cv-dev import of that file into the same queue, for
+// every model of this edition's catalogue: the import takes the file and the
+// queue is made again with the same PPD copy.
+TEST_F(Adjust, CvDevExportThenImportForEveryCatalogueModel)
+{
+    cv::test::FakeSudo sudo("pw"); // cv-dev's administrator commands, when the tests do not run as root
+    ASSERT_TRUE(UM::connectDb());
+    UM::GetPrinterModels();
+    ASSERT_FALSE(UM::printerModels.isEmpty());
+    ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(cv::SystemPaths::instance().filtersFolder() + UM::rasterName,
+        "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
+    cv::RunOptions options;
+    options.extraEnvironment = m_cupsd.clientEnvironment();
+    options.input = "pw\n";
+    const QString file = m_root.path() + "/out/model.PPrf";
+    QDir().mkpath(m_root.path() + "/out");
+    for (const cv::PrinterModel& m : std::as_const(UM::printerModels)) {
+        SCOPED_TRACE(m.Model.toStdString());
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setFlag("isInstalling", false);
+        cv::test::chooseModel(m);
+        UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+        UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+        UM::printerVars.setText("Name", "Shop Printer");
+        UM::printerVars.setText("defCutter", "999");
+        UM::printerVars.setText("printOff", "-150,200");
+        UM::clearSizes();
+        UM::sizes = tenSizes();
+        ASSERT_TRUE(UM::MakePPD().ok);
+        ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false))
+            << m_dialogs.messages.join('|').toStdString();
+        const QByteArray copy = fileBytes(cv::ppd::ppdCopyPath("ShopPrinter"));
+
+        QFile::remove(file);
+        const auto exported
+            = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", file }, options);
+        ASSERT_TRUE(exported.ok()) << exported.output.toStdString();
+        const auto imported
+            = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "import", file, "ShopPrinter" }, options);
+        ASSERT_TRUE(imported.ok()) << imported.output.toStdString();
+        EXPECT_EQ(fileBytes(cv::ppd::ppdCopyPath("ShopPrinter")), copy);
+        EXPECT_TRUE(deviceOf("ShopPrinter").contains(QString("socket://127.0.0.1:%1").arg(m_printer.port())))
+            << deviceOf("ShopPrinter").toStdString();
+    }
+
+    // A file the import refuses changes nothing.
+    const QByteArray before = fileBytes(cv::ppd::ppdCopyPath("ShopPrinter"));
+    const QString bad = m_root.writeFile("/out/bad.PPrf", "*QuasiSet0: \"DPI=0x0;\"\r\r\rA!-!4!-!6\r");
+    const auto refused = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "import", bad, "ShopPrinter" }, options);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.output.contains("\"DPI\"")) << refused.output.toStdString();
+    EXPECT_EQ(fileBytes(cv::ppd::ppdCopyPath("ShopPrinter")), before);
 }
 
 // ---- Test print ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pictures of the tab, the viewer and the uninstall page are written there.
 #include "MaintenanceFixture.h"
 
+#include "app/ui/AppShell.h"
 #include "maintenance/QueueList.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +68,9 @@ protected:
         const QString folder = qEnvironmentVariable("CV_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
+        // The main window as on Linux: with the menu bar inside it.
+        if (widget == m_window.get())
+            cv::AppShell::installMenus(m_window.get());
         QTest::qWait(50);
         EXPECT_TRUE(widget->grab().save(QDir(folder).filePath(QString::fromLatin1(file))));
     }
@@ -194,12 +200,27 @@ TEST_F(MaintenanceTab, ViewerListsJobsAndChangesThemOnTheScheduler)
     EXPECT_EQ(viewer->queuelist->item(1, 3)->text(), "shipping label for the order of a customer far away.pdf");
     shoot(viewer, "queue-viewer.png");
 
+    // Every column lies within the list's visible width, the delete column
+    // wide enough for its cross.
+    QTableWidget* list = viewer->queuelist;
+    QHeaderView* header = list->horizontalHeader();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const int left = header->sectionViewportPosition(c);
+        EXPECT_GE(left, 0) << "column " << c;
+        EXPECT_LE(left + header->sectionSize(c), list->viewport()->width()) << "column " << c;
+    }
+    EXPECT_GE(header->sectionSize(cv::returneddata::kDeleteColumn), 26);
+
     // The cross of the last row and clicks elsewhere delete nothing.
     viewer->queuelist_CellClick(3, cv::returneddata::kDeleteColumn);
     viewer->queuelist_CellClick(0, 2);
     EXPECT_EQ(jobsOn("Nottingham"), 3);
-    viewer->queuelist_CellClick(0, cv::returneddata::kDeleteColumn);
+    // A click at the list's right edge hits the first row's cross and
+    // scrolls nothing out of view.
+    const int rowMiddle = list->visualRect(list->model()->index(0, 0)).center().y();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() - 2, rowMiddle));
     EXPECT_EQ(jobsOn("Nottingham"), 2);
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(viewer->queuelist->rowCount(), 3);
 
     viewer->pauseCanv_MouseUp();

@@ -1,4 +1,7 @@
+#include "app/ui/AppShell.h"
 #include "mainwindow/ui/Window1.h"
+#include "mainwindow/WindowHeights.h"
+#include "platform/ui/WindowAnimator.h"
 
 #include "platform/ModifierSource.h"
 #include "queue/InstallHost.h"
@@ -68,6 +71,38 @@ TEST_F(InstallStatusPage, FinishedAfterAMaintenanceTestReturnsToMaintenanceOnce)
     EXPECT_EQ(window.TabPanel1->value(), cv::Window1::kMaintenanceTab);
     EXPECT_FALSE(window.fromTest);
 
+    // Back on the Install tab a finished install ends on the completion page.
+    window.MainTabs->setSelectedCell(0);
     window.InstallStatus(1);
     EXPECT_EQ(window.PagePanel3->value(), 16);
+}
+
+// A queue rebuilt from the Maintenance tab (a pause or pacing save with its
+// test label, an adjust window without one) returns to the Maintenance tab at
+// its height; the wizard, left on any page, keeps that page.
+TEST_F(InstallStatusPage, RebuildFromTheMaintenanceTabStaysThereAtItsHeight)
+{
+    cv::InstantWindowAnimator animator;
+    window.setAnimator(&animator);
+    cv::AppShell::installMenus(&window);
+    const int band = cv::windowBand(&window);
+    const struct {
+        const char* road;
+        QList<int> states;
+    } roads[] = {
+        { "saved with a test label, answered Yes", { 2, 0, 1 } },
+        { "adjusted without a test label", { 1 } },
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        window.MainTabs->setSelectedCell(0);
+        window.PagePanel3->setValue(11); // the wizard left on the courier page
+        window.MainTabs->setSelectedCell(1);
+        for (int state : r.states)
+            window.InstallStatus(state);
+        EXPECT_EQ(window.MainTabs->selectedCell(), 1);
+        EXPECT_EQ(window.TabPanel1->value(), cv::Window1::kMaintenanceTab);
+        EXPECT_EQ(window.height(), cv::WindowHeights::kMaintenance + band);
+        EXPECT_NE(window.PagePanel3->value(), 16);
+    }
 }

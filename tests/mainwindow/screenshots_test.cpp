@@ -1,7 +1,7 @@
-// Writes pictures of the main window for the documentation when
-// CV_SCREENSHOT_DIR names a folder (run under a real display server, e.g.
-// `CV_SCREENSHOT_DIR=docs/screenshots xvfb-run -a env QT_QPA_PLATFORM=xcb
-// build/tests/test_mainwindow_screenshots`); skipped otherwise.
+// Writes pictures of the main window, with the menu bar inside it as on
+// Linux, for the documentation when CV_SCREENSHOT_DIR names a folder (e.g.
+// `CV_SCREENSHOT_DIR=docs/screenshots build/tests/test_mainwindow_screenshots`);
+// skipped otherwise. CI names a scratch folder, so every picture is painted.
 #include "app/ui/AppShell.h"
 #include "mainwindow/ui/Window1.h"
 #include "mainwindow/WindowHeights.h"
@@ -31,6 +31,7 @@ TEST(Screenshots, WizardStartPrinterPageAndMaintenanceWithOption)
     cv::InstantWindowAnimator animator;
     cv::Window1 window;
     window.setAnimator(&animator);
+    cv::AppShell::installMenus(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -49,7 +50,7 @@ TEST(Screenshots, WizardStartPrinterPageAndMaintenanceWithOption)
     cv::HeldModifiers option(Qt::AltModifier);
     cv::ScopedModifierSource held(&option);
     window.MainTabs->setSelectedCell(1);
-    ASSERT_EQ(window.height(), cv::WindowHeights::kMaintenanceOption);
+    ASSERT_EQ(window.height(), cv::WindowHeights::kMaintenanceOption + cv::windowBand(&window));
     save(window, "maintenance-option.png");
 }
 

@@ -1,3 +1,4 @@
+#include "app/ui/AppShell.h"
 #include "BuildConfig.h"
 #include "mainwindow/WindowHeights.h"
 #include "mainwindow/ui/Window1.h"
@@ -418,4 +419,36 @@ TEST(Window1Animation, HeightChangesRunLinearlyAndANewOneStopsTheOld)
     QTest::qWait(300);
     EXPECT_EQ(window.height(), 290);
     EXPECT_EQ(window.width(), 736);
+}
+
+// With the in-window menu bar shown before the pages behind the first one are
+// built, every control still sits at its designed place below the bar, and
+// the heights the tabs and wizard pages ask for are the content's.
+TEST_F(Fixture, BelowTheMenuBarEveryPageKeepsItsPlaceAndHeight)
+{
+    {
+        Window1 fresh;
+        cv::AppShell::installMenus(&fresh);
+        const int band = cv::windowBand(&fresh);
+        ASSERT_GT(band, 0);
+        ASSERT_FALSE(fresh.hiddenPagesBuilt());
+        for (const cv::ControlRow& row : allRows()) {
+            QWidget* w = fresh.control(QString::fromLatin1(row.name));
+            ASSERT_NE(w, nullptr) << row.name;
+            EXPECT_EQ(windowRect(fresh, w), QRect(row.left, row.top + band, row.width, row.height)) << row.name;
+        }
+    }
+
+    cv::AppShell::installMenus(&window);
+    const int band = cv::windowBand(&window);
+    cv::HeldModifiers keys;
+    cv::ScopedModifierSource held(&keys);
+    const struct {
+        int page;
+        int height;
+    } pages[] = {{3, 320}, {14, 313}, {11, 383}, {16, 383}};
+    for (const auto& p : pages) {
+        window.PagePanel3->setValue(p.page);
+        EXPECT_EQ(window.height(), p.height + band) << "wizard page " << p.page;
+    }
 }

@@ -195,6 +195,10 @@ TEST_F(PpdBuilder, Resolutions)
                        "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\"\r"));
     EXPECT_EQ(makeDPIs(QStringLiteral("300 600")),
         QStringLiteral("*Resolution 300x600dpi/300 600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"\r"));
+    // The "x" form gives the same numbers, and names the keyword the blank form would.
+    EXPECT_EQ(makeDPIs(QStringLiteral("300x300,300 600,300x600")),
+        QStringLiteral("*Resolution 300x300dpi/300x300 DPI: \"<</HWResolution[300 300]>>setpagedevice\"\r"
+                       "*Resolution 300x600dpi/300 600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"\r"));
 
     struct Row {
         const char* dpi;

@@ -25,7 +25,7 @@ TEST(CvDevPpd, SettingsFileRoundTrip)
 {
     TempRoot root;
     const QString settings = root.writeFile(QStringLiteral("in.PPrf"),
-        "*QuasiSet0: \"Name=Desk 1;Make=Zebra;Model=LP2844;Language=Z;defBarOff=3;maxBarOff=10;headwidth=4;\"\r\n"
+        "*QuasiSet0: \"Name=Desk 1;Model=LP2844;Language=Z;defBarOff=3;maxBarOff=10;headwidth=4;\"\r\n"
         "\r\n\r\nLabel 4 x 6 inches 101.6 x 152.4 mm!-!4!-!6\r\nLabel 40 x 20 mm!-!1.6!-!0.8\r\n");
     const QString ppd = root.path() + QStringLiteral("/out.ppd");
 
@@ -57,8 +57,14 @@ TEST(CvDevPpd, BadInputFailsWithAMessage)
 {
     TempRoot root;
     const QString notSettings = root.writeFile(QStringLiteral("x.PPrf"), "hello\n");
+    // Files the maintenance import refuses: cv-dev ppd refuses them too.
+    const QString unknownKey = root.writeFile(QStringLiteral("u.PPrf"), "*QuasiSet0: \"Evil=1;\"\r\r\rA!-!4!-!6\r");
+    const QString noResolution = root.writeFile(QStringLiteral("r.PPrf"), "*QuasiSet0: \"DPI=0x0;\"\r\r\rA!-!4!-!6\r");
     const QString out = root.path() + QStringLiteral("/o.ppd");
     const QList<QStringList> cases {
+        { QStringLiteral("ppd"), QStringLiteral("--settings"), unknownKey, QStringLiteral("--out"), out },
+        { QStringLiteral("ppd"), QStringLiteral("--settings"), noResolution, QStringLiteral("--out"), out },
+        { QStringLiteral("ppd"), QStringLiteral("--settings"), root.path(), QStringLiteral("--out"), out },
         { QStringLiteral("ppd"), QStringLiteral("--settings"), notSettings, QStringLiteral("--out"), out },
         { QStringLiteral("ppd"), QStringLiteral("--settings"), root.path() + QStringLiteral("/none"),
             QStringLiteral("--out"), out },

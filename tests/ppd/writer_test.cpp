@@ -1,5 +1,6 @@
 // Writing a queue's PPD copy: file names, atomic replacement, PPDLoc and the
 // Dymo edition's size reduction.
+#include "FileSizeLimit.h"
 #include "PpdTestSupport.h"
 
 #include "platform/SystemPaths.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace cv;
 using namespace cv::test;
@@ -119,6 +123,29 @@ TEST_F(PpdWriter, FailureKeepsTheOldCopy)
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains(QLatin1String("\"Location\"")));
     EXPECT_EQ(readAll(path), old);
+}
+
+// A disk that fills up part of the way through: the old copy stays and the
+// message gives the system's reason, not "Unknown error".
+TEST_F(PpdWriter, AFullDiskKeepsTheOldCopyAndSaysWhy)
+{
+    ASSERT_TRUE(UtilityMod::MakePPD().ok);
+    const QString path = UtilityMod::printerVars.text(QStringLiteral("PPDLoc"));
+    const QByteArray old = readAll(path);
+    ASSERT_GT(old.size(), 2000);
+
+    UtilityMod::printerVars.setText(QStringLiteral("defHeat"), QStringLiteral("9"));
+    cv::ppd::PpdWriteResult r;
+    {
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.active());
+        r = UtilityMod::MakePPD();
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains(QLatin1String("Unknown error"))) << r.error.toStdString();
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(ppdFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "temporary file left behind";
 }
 
 TEST_F(PpdWriter, ReplacesASymlinkInsteadOfFollowingIt)

@@ -133,3 +133,14 @@ TEST(ErrorsWindow, ListsEntriesAndClosesWithItsButton)
     QTest::keyClick(&win, Qt::Key_Return);
     EXPECT_FALSE(win.isVisible());
 }
+
+// Where the sheet gets a title bar, its title is the phrase it shows, whole.
+TEST(ProgressSheet, TitleIsTheFirstLineOfItsText)
+{
+    QWidget main;
+    collectWindow* sheet = collectWindow::instance(&main);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Collecting Printer Information"));
+    sheet->setText(QStringLiteral("Checking Installation\r\rPlease Wait"));
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Checking Installation"));
+    delete sheet;
+}

@@ -52,5 +52,5 @@ TEST(DevInstall, SettingsFileBecomesAQueue)
 
     const auto bad = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"install", "--settings", root("/missing.PPrf")}, options);
     EXPECT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.output.contains("cannot read")) << bad.output.toStdString();
+    EXPECT_TRUE(bad.output.contains("cannot read", Qt::CaseInsensitive)) << bad.output.toStdString();
 }

@@ -360,6 +360,49 @@ TEST_F(QueueOnScheduler, TestLabelSizeQuestionAndMissingInputs)
     EXPECT_EQ(m_dialogs.messages.size(), 2);
 }
 
+namespace {
+
+// Collects the warnings Qt prints while it lives.
+class CollectedWarnings {
+public:
+    CollectedWarnings()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                s_lines << text;
+        });
+    }
+    ~CollectedWarnings() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+TEST_F(QueueOnScheduler, TestPrintsRemoveOnlyTheScratchPicturesTheyMade)
+{
+    // The extraction test prints the chosen sample page and makes no scratch
+    // picture; the label-size test makes one and removes it.
+    const QString sample = m_root.writeFile("sample.jpg", "not really a picture");
+    UM::printerVars.setText("DPI", "203");
+    UM::sizes = {cv::LabelSize("A", 2, 1, false)};
+    const CollectedWarnings warnings;
+    for (const bool extraction : {true, false}) {
+        UM::printerVars.setFlag("extrac", extraction);
+        UM::extractionImage = sample;
+        UM::PrintTestLabel("NoSuchQueue");
+    }
+    EXPECT_EQ(m_host.states, (QList<int>{2, 0, 2, 0}));
+    EXPECT_TRUE(QFile::exists(sample));
+    EXPECT_TRUE(QDir(m_scratch.path()).isEmpty());
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(warnings.lines(), QStringList()) << warnings.lines().join("\n").toStdString();
+}
+
 TEST_F(QueueOnScheduler, StaleCopiesAreRemovedAndOthersKept)
 {
     UM::printerVars.setText("Name", "Shipping Desk");

@@ -14,8 +14,8 @@ ScriptedDialogs::~ScriptedDialogs()
 
 void ScriptedDialogs::message(const QString& text, const QString& explanation)
 {
-    Q_UNUSED(explanation);
     messages.append(text);
+    explanations.append(explanation);
 }
 
 int ScriptedDialogs::ask(const Question& question)

@@ -22,6 +22,7 @@ public:
     int ask(const Question& question) override;
 
     QStringList messages;           // texts of messages, in order
+    QStringList explanations; // their explanations, in the same order
     QList<Question> questions;      // every question asked
     int unanswered = 0;             // questions asked with no answer left (answered as closed)
 

@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/answerwin.h"
+#include "app/ui/AppShell.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "extraction/canvas/ui/SelectControl.h"
 #include "extraction/presets/ui/instrWin.h"
@@ -467,6 +468,7 @@ TEST_F(WizardWalk, ScreenshotsOfTheMainRoad)
     static cv::InstantWindowAnimator animator; // outlives the window
     cv::Window1& w = *m_window;
     w.setAnimator(&animator);
+    cv::AppShell::installMenus(&w); // the menu bar inside the window, as on Linux
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     int shot = 0;
     const auto save = [&](const char* name) {

@@ -1,13 +1,11 @@
+#include "Administrator.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
-#include "platform/UserAccounts.h"
 #include "ppd/PpdWriter.h"
 #include "privileged/MainMod.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
-
-#include <QTextStream>
 
 namespace {
 
@@ -39,14 +37,7 @@ int runInstall(const QStringList& args)
         return fail(error);
 
     namespace U = cv::UtilityMod;
-    auto& credentials = cv::MainMod::credentials();
-    credentials.userName = cv::UserAccounts::loginName();
-    if (cv::UserAccounts::runningAsRoot()) {
-        credentials.userPass = QString();
-    } else {
-        QTextStream in(stdin);
-        credentials.userPass = in.readLine();
-    }
+    cv::dev::readAdministratorCredentials();
 
     const cv::ppd::PpdWriteResult written = U::MakePPD();
     if (!written.ok)
@@ -58,7 +49,7 @@ int runInstall(const QStringList& args)
     if (!plan.error.isEmpty())
         return fail(plan.error);
     const cv::CommandResult result = cv::MainMod::doSecureShellResult(plan.commandLine);
-    credentials.forget();
+    cv::MainMod::credentials().forget();
     if (!result.ok())
         return fail(result.output.trimmed());
     cv::dev::out() << "queue " << plan.queue << " created: " << plan.deviceUri << "\nPPD copy " << written.path

@@ -112,6 +112,41 @@ void clampCrop(Rect& crop, qint32 labelWid, qint32 labelHei)
     crop.Height = std::clamp(crop.Height, 10, std::max(10, labelHei - crop.Top));
 }
 
+QRect cropHandleRect(const QRect& crop, int handle)
+{
+    const int along = kCropHandleLength;
+    const int across = kCropHandleThickness;
+    const int midX = crop.left() + crop.width() / 2;
+    const int midY = crop.top() + crop.height() / 2;
+    switch (handle) {
+    case 0:
+        return { midX - along / 2, crop.top() - across / 2, along, across };
+    case 1:
+        return { crop.left() + crop.width() - across / 2, midY - along / 2, across, along };
+    case 2:
+        return { midX - along / 2, crop.top() + crop.height() - across / 2, along, across };
+    default:
+        return { crop.left() - across / 2, midY - along / 2, across, along };
+    }
+}
+
+int cropHandleAt(const QRect& crop, QPoint at)
+{
+    int best = -1;
+    int bestDistance = 0;
+    for (int handle = 0; handle < 4; ++handle) {
+        const QRect r = cropHandleRect(crop, handle);
+        const int dx = std::max({ r.left() - at.x(), 0, at.x() - r.right() });
+        const int dy = std::max({ r.top() - at.y(), 0, at.y() - r.bottom() });
+        const int distance = std::max(dx, dy);
+        if (distance <= kCropGrabMargin && (best < 0 || distance < bestDistance)) {
+            best = handle;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 static QString shortestNumber(double v)
 {
     // Two decimals at most after RoundDecimals; 'g' with enough digits drops

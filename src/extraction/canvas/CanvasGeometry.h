@@ -110,6 +110,17 @@ QPoint pageOffset(int rotation, QSize displayed, qint32 xPos, qint32 yPos, qint3
 // Top 0..labelHei-10, Width 10..labelWid-Left, Height 10..labelHei-Top.
 void clampCrop(Rect& crop, qint32 labelWid, qint32 labelHei);
 
+// The crop rectangle's four handles, 0 top, 1 right, 2 bottom, 3 left, each
+// centred on its edge and straddling it. `crop` is in canvas pixels.
+constexpr int kCropHandleLength = 20;
+constexpr int kCropHandleThickness = 6;
+// How far beyond a drawn handle a press still takes it.
+constexpr int kCropGrabMargin = 6;
+QRect cropHandleRect(const QRect& crop, int handle);
+// The handle under `at` (its drawn rectangle widened by kCropGrabMargin on
+// every side), the nearest one where two overlap; -1 for none.
+int cropHandleAt(const QRect& crop, QPoint at);
+
 // The position text of a palette row: "X: " mm, CR, "Y: " mm, two decimals,
 // shortest form with a decimal point whatever the locale.
 QString positionText(const Point& target);

@@ -278,27 +278,12 @@ void SelectCanvasModel::mouseMove(int x, int y)
     }
     bool onHandle = false;
     if (mcrops && mMoveStep == -1) {
-        const double l = viewX + cropRect->Left;
-        const double t = viewY + cropRect->Top;
-        const double w = cropRect->Width;
-        const double h = cropRect->Height;
-        const bool alongV = t + h / 2 - 5 < y && y < t + h / 2 + 5;
-        const bool alongH = l + w / 2 - 5 < x && x < l + w / 2 + 5;
-        onHandle = true;
-        if (l - 2 < x && x < l + 2 && alongV) {
-            hoverCropHandle = 3;
-            setPointer(Pointer::ResizeLeftRight);
-        } else if (l + w - 2 < x && x < l + w + 2 && alongV) {
-            hoverCropHandle = 1;
-            setPointer(Pointer::ResizeLeftRight);
-        } else if (t - 2 < y && y < t + 2 && alongH) {
-            hoverCropHandle = 0;
-            setPointer(Pointer::ResizeUpDown);
-        } else if (t + h - 2 < y && y < t + h + 2 && alongH) {
-            hoverCropHandle = 2;
-            setPointer(Pointer::ResizeUpDown);
-        } else {
-            onHandle = false;
+        const QRect crop(viewX + cropRect->Left, viewY + cropRect->Top, cropRect->Width, cropRect->Height);
+        const int handle = cropHandleAt(crop, QPoint(x, y));
+        onHandle = handle >= 0;
+        if (onHandle) {
+            hoverCropHandle = handle;
+            setPointer(handle % 2 ? Pointer::ResizeLeftRight : Pointer::ResizeUpDown);
         }
     }
     if (!onHandle) {

@@ -97,9 +97,37 @@ QString presetTextProblem(const QString& text)
     return {};
 }
 
-QString insertPreset(const PresetInput& input, const PresetValues& values)
+void writePresetKeys(const PresetValues& values, PrinterVars& vars)
 {
-    for (const QString* text : { &input.name, &input.site }) {
+    if (values.pageWidth && values.pageHeight) {
+        vars.setText(QStringLiteral("extracPageWidth"), *values.pageWidth);
+        vars.setText(QStringLiteral("extracPageHeight"), *values.pageHeight);
+    }
+    vars.setText(QStringLiteral("extracLeft"), values.left);
+    vars.setText(QStringLiteral("extracTop"), values.top);
+    vars.setText(QStringLiteral("extracScale"), values.scale);
+    vars.setText(QStringLiteral("extracRot"), values.rotation);
+    vars.setText(QStringLiteral("extracWidth"), values.width);
+    vars.setText(QStringLiteral("extracHeight"), values.height);
+}
+
+PresetRow presetRow(const PrinterVars& vars, const QString& name, const QString& site)
+{
+    PresetRow row;
+    row.forSite = site;
+    row.name = name;
+    row.rotation = vars.text(QStringLiteral("extracRot"));
+    row.scale = vars.text(QStringLiteral("extracScale"));
+    row.labelWidth = vars.text(QStringLiteral("extracWidth"));
+    row.labelHeight = vars.text(QStringLiteral("extracHeight"));
+    row.top = vars.text(QStringLiteral("extracTop"));
+    row.left = vars.text(QStringLiteral("extracLeft"));
+    return row;
+}
+
+QString insertPreset(const PresetRow& row)
+{
+    for (const QString* text : { &row.name, &row.forSite }) {
         const QString problem = presetTextProblem(*text);
         if (!problem.isEmpty())
             return problem;
@@ -119,8 +147,8 @@ QString insertPreset(const PresetInput& input, const PresetValues& values)
             q.prepare(QStringLiteral("INSERT INTO extractions (forSite, special, name, rotation, scale, labelWidth, "
                                      "labelHeight, top, \"left\", image, description) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const QString& v : { input.site, QString(), input.name, values.rotation, values.scale, values.width,
-                     values.height, values.top, values.left, QString(), QString() })
+            for (const QString& v : { row.forSite, QString(), row.name, row.rotation, row.scale, row.labelWidth,
+                     row.labelHeight, row.top, row.left, QString(), QString() })
                 q.addBindValue(v.isNull() ? QStringLiteral("") : v);
             if (!q.exec())
                 error = QStringLiteral("The preset was not stored: ") + q.lastError().text();
@@ -130,6 +158,17 @@ QString insertPreset(const PresetInput& input, const PresetValues& values)
     }
     QSqlDatabase::removeDatabase(connection);
     return error;
+}
+
+QString storePreset(const PresetInput& input, PrinterVars& vars)
+{
+    for (const QString* text : { &input.name, &input.site }) {
+        const QString problem = presetTextProblem(*text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    writePresetKeys(presetValues(input), vars);
+    return insertPreset(presetRow(vars, input.name, input.site));
 }
 
 } // namespace cv::extraction

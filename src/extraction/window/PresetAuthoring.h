@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PrinterVars.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,8 +49,32 @@ PresetValues presetValues(const PresetInput& input);
 // preset's values end up in).
 QString presetTextProblem(const QString& text);
 
+// Writes the values into the settings record: `extracLeft`, `extracTop`,
+// `extracScale`, `extracRot`, `extracWidth` and `extracHeight`, and the page
+// size keys only when the values carry them.
+void writePresetKeys(const PresetValues& values, PrinterVars& vars);
+
+// One row of `extractions`: site and name as typed, the numbers read back
+// from the settings record, so record and row always agree.
+struct PresetRow {
+    QString forSite;
+    QString name;
+    QString rotation;
+    QString scale;
+    QString labelWidth;
+    QString labelHeight;
+    QString top;
+    QString left;
+};
+PresetRow presetRow(const PrinterVars& vars, const QString& name, const QString& site);
+
 // Inserts the row (bound values only) into the user's copy of the catalogue,
 // making the copy first when there is none. Empty on success, else the reason.
-QString insertPreset(const PresetInput& input, const PresetValues& values);
+QString insertPreset(const PresetRow& row);
+
+// The hidden preset Save: checks the name and site (a refusal writes
+// nothing), writes the keys into `vars`, then inserts the row read back from
+// them. Empty on success, else the reason.
+QString storePreset(const PresetInput& input, PrinterVars& vars);
 
 } // namespace cv::extraction

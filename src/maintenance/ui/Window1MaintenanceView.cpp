@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -247,21 +248,39 @@ void Window1MaintenanceView::restoreTabHeight()
 
 namespace {
 
-QString documentsFolder()
+// The folder of the last settings file chosen in this run.
+QString& lastFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder;
+    return folder;
 }
 
-QString runFileDialog(Window1& window, QFileDialog& dialog)
+QString runFileDialog(Window1& window, QFileDialog& dialog, const QString& name)
 {
-    dialog.setDirectory(documentsFolder());
+    // Both dialogs start in the same place: the last folder used, else the
+    // user's documents folder (the home folder where there is none). The
+    // folder is set before the name, so the name does not pick another.
+    dialog.setDirectory(Window1MaintenanceView::fileDialogFolder());
     dialog.setNameFilter(QStringLiteral("Printer Prefs (*.pprf *.PPrf *.PPRF)"));
+    dialog.selectFile(name);
     if (window.execSheet(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString file = dialog.selectedFiles().constFirst();
+    lastFolder() = QFileInfo(file).absolutePath();
+    return file;
 }
 
 } // namespace
+
+QString Window1MaintenanceView::fileDialogFolder()
+{
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 QString Window1MaintenanceView::chooseExportFile(const QString& suggestedName)
 {
@@ -269,8 +288,7 @@ QString Window1MaintenanceView::chooseExportFile(const QString& suggestedName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("PPrf"));
-    dialog.selectFile(suggestedName);
-    return runFileDialog(m_window, dialog);
+    return runFileDialog(m_window, dialog, suggestedName);
 }
 
 QString Window1MaintenanceView::chooseImportFile()
@@ -278,8 +296,7 @@ QString Window1MaintenanceView::chooseImportFile()
     QFileDialog dialog(&m_window, QStringLiteral("Select your printer settings file"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile(QStringLiteral("Printer.PPrf"));
-    return runFileDialog(m_window, dialog);
+    return runFileDialog(m_window, dialog, QStringLiteral("Printer.PPrf"));
 }
 
 void Window1MaintenanceView::revealFile(const QString& path)

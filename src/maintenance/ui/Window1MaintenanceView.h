@@ -55,6 +55,9 @@ public:
 
     QString chooseExportFile(const QString& suggestedName) override;
     QString chooseImportFile() override;
+    // Where the export and import dialogs start: the folder of the last file
+    // chosen in either, else the user's documents folder, else the home folder.
+    static QString fileDialogFolder();
     void revealFile(const QString& path) override;
     void showConnectionChooser() override;
 

@@ -138,11 +138,15 @@ returneddata::returneddata(QWidget* parent)
     queuelist->verticalHeader()->hide();
     queuelist->verticalHeader()->setDefaultSectionSize(28);
     queuelist->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    queuelist->horizontalHeader()->setStretchLastSection(true);
     queuelist->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int widths[] = { 60, 100, 100, 150, 150 };
-    for (int c = 0; c < 5; ++c)
+    // The file column takes what the others leave of the visible width, so
+    // the delete column stays in view whatever the header's smallest section
+    // and whether a scroll bar shows.
+    const int widths[] = { 60, 100, 100, 150, 150, kDeleteColumnWidth };
+    queuelist->horizontalHeader()->setMinimumSectionSize(kDeleteColumnWidth);
+    for (int c = 0; c < 6; ++c)
         queuelist->setColumnWidth(c, widths[c]);
+    queuelist->horizontalHeader()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
     queuelist->setHorizontalHeaderItem(kDeleteColumn, new QTableWidgetItem(QString()));
     queuelist->setShowGrid(false);
     queuelist->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -51,6 +51,8 @@ public:
     void deletejob(const QString& queue, const QString& job, int row);
 
     static constexpr int kDeleteColumn = 5;
+    static constexpr int kDeleteColumnWidth = 36; // the 26-pixel cross and its margins
+    static constexpr int kFileColumn = 3;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

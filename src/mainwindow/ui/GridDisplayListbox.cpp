@@ -1,5 +1,6 @@
 #include "mainwindow/ui/GridDisplayListbox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -103,6 +104,27 @@ void GridDisplayListbox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_cells.mouseMove(p.x(), p.y());
+}
+
+void GridDisplayListbox::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+        step = -1;
+    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+        step = 1;
+    const int count = itemCount();
+    if (step == 0 || count <= 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int from = selectedCell();
+    const int to = from < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, from + step, count - 1);
+    if (to != from) {
+        m_cells.setSelectedCell(to);
+        update();
+    }
+    event->accept();
 }
 
 void GridDisplayListbox::leaveEvent(QEvent* event)

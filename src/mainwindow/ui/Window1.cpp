@@ -183,6 +183,7 @@ Window1::Window1(QWidget* parent)
     IPCheckTimer->setObjectName(QStringLiteral("IPCheckTimer"));
     IPCheckTimer->setInterval(1000);
     connect(IPCheckTimer, &QTimer::timeout, this, &Window1::IPCheckTimer_Action);
+    makeAuthorizationShell();
 
     // The tab bar: one row of 240 x 40 cells on a dark strip, Install chosen
     // before any handler listens.
@@ -190,6 +191,10 @@ Window1::Window1(QWidget* parent)
     MainTabs->setCellSize(240, 40);
     MainTabs->setHasVerticalScrollbar(false);
     MainTabs->presetSelectedCell(0);
+    // The tabs can also be chosen from the keyboard (Tab to the bar, then
+    // the arrow keys), and the Option key is watched wherever the focus is.
+    MainTabs->setFocusPolicy(Qt::TabFocus);
+    watchOptionKey();
 
     runOpenHandlers();
     // Showing a page of a panel needs the hidden pages.
@@ -320,11 +325,11 @@ void buildHiddenPagesOf(Window1* window)
 
 void Window1::applyRow(const ControlRow& row, QWidget* widget)
 {
-    // Window coordinates to the parent's; the window's own children sit
-    // below an in-window menu bar when one is shown by now.
+    // Window coordinates to the parent's. The design's coordinates start
+    // below an in-window menu bar: the window's own children sit that much
+    // lower, and a parent already placed there carries the band in its origin.
     QPoint origin = windowOrigin(widget->parentWidget());
-    if (widget->parentWidget() == this)
-        origin.ry() -= windowBand(this);
+    origin.ry() -= windowBand(this);
     widget->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
     widget->setFont(rowFont(row));
     const QString text = settingText(row.text);
@@ -626,10 +631,20 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
 
 void Window1::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program (the application quits when
-    // its last window closes).
+    // Closing the main window ends the program: every other window of it
+    // (the queue viewer and the like stand on their own) closes too, and the
+    // application quits when its last window has closed.
     m_animator->stop();
     QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    QList<QPointer<QWidget>> others;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            others << window;
+    for (const QPointer<QWidget>& window : std::as_const(others))
+        if (window && window->isVisible())
+            window->close();
 }
 
 } // namespace cv

@@ -24,6 +24,7 @@ class QKeyEvent;
 
 namespace cv {
 
+class AuthorizationShell;
 class TetherlyClient;
 class WindowAnimator;
 class MaintenanceController;
@@ -92,6 +93,10 @@ public:
     static constexpr int kStatusPage = 1; // mainPanel
     // The maintenance page's Option group, in the order it is shown or hidden.
     QList<QWidget*> optionGroup() const;
+    // The Option key went down in this window: on the Maintenance tab the
+    // Option group is shown, as when the tab is chosen with the key held
+    // (a window manager may take Option+click for itself).
+    void optionKeyPressed();
 
     // The open main window; null when none exists.
     static Window1* current();
@@ -361,14 +366,20 @@ public:
     // The printer-sharing socket: made and bound by the start-up sequence
     // after the first paint (null until then).
     TetherlyClient* TetPrinterSocket = nullptr;
-    // `authSh` and `BonjourControl1` are added by the privileged-command and
-    // discovery layers that own their kinds.
+    // Runs one tool with administrator rights for Authorise; polled by
+    // tmPoller, its output taken into ShellReturned.
+    AuthorizationShell* authSh = nullptr;
+    // `BonjourControl1` is added by the discovery layer that owns its kind.
 
     // ---- Methods other subsystems fill ---------------------------------------
     // Refills a pop-up with the driver's installed queues (maintenance).
     void fillprintmenu(QComboBox* menu);
     // Fills the advanced settings window being opened from the settings record.
     void setadvanced();
+    // Starts tmPoller and then authSh with the command line cut into the tool
+    // and its arguments (no shell reads it): "OK", or "Error: " and the
+    // shell's error number.
+    QString Authorise(const QString& commandLine);
 
 public slots:
     // The stored extraction presets into `extractions` and `printFromLst`
@@ -503,6 +514,8 @@ public slots:
     void port_Change();
     // Privileged commands.
     void tmPoller_Action();
+    void authSh_Completed();
+    void authSh_DataAvailable();
     // Discovery.
     void IPCheckTimer_Action();
     // Advanced settings.
@@ -527,6 +540,9 @@ private:
     void runOpenHandlers();
     QPushButton* keyButton(bool defaultButton) const;
     void startHeightChange(int height);
+    void makeAuthorizationShell();
+    void showOptionGroup(bool shown);
+    void watchOptionKey();
 
     QHash<QString, QWidget*> m_controls;
     QStringList m_order;

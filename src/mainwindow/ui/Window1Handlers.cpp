@@ -12,9 +12,44 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace cv {
+
+namespace {
+
+// Tells the window when the Option key goes down in any of its widgets.
+class OptionKeyWatch final : public QObject {
+public:
+    explicit OptionKeyWatch(Window1* window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && widget && widget->window() == m_window)
+                m_window->optionKeyPressed();
+        }
+        return false;
+    }
+
+private:
+    Window1* m_window;
+};
+
+} // namespace
+
+void Window1::watchOptionKey()
+{
+    qApp->installEventFilter(new OptionKeyWatch(this));
+}
 
 // ---- Tab bar -------------------------------------------------------------------
 
@@ -84,10 +119,7 @@ void Window1::MainTabs_SelectionChanged(int index)
     } else if (index == 1) {
         UtilityMod::printerVars.setFlag(QStringLiteral("isInstalling"), false);
         TabPanel1->setValue(kMaintenanceTab);
-        const bool option = ModifierSource::instance().optionDown();
-        for (QWidget* w : optionGroup())
-            w->setVisible(option);
-        smoothResize(WindowHeights::forMaintenanceTab(option));
+        showOptionGroup(ModifierSource::instance().optionDown());
         refrBtn->setVisible(false);
         portloader->setVisible(true);
         portloader->start();
@@ -96,6 +128,21 @@ void Window1::MainTabs_SelectionChanged(int index)
         portloader->setVisible(false);
         portloader->stop();
     }
+}
+
+void Window1::showOptionGroup(bool shown)
+{
+    for (QWidget* w : optionGroup())
+        w->setVisible(shown);
+    smoothResize(WindowHeights::forMaintenanceTab(shown));
+}
+
+void Window1::optionKeyPressed()
+{
+    const bool onMaintenance = mainPanel->value() == kMainInterface && TabPanel1->value() == kMaintenanceTab
+        && MainTabs->selectedCell() == 1;
+    if (onMaintenance && optionGroup().constFirst()->isHidden())
+        showOptionGroup(true);
 }
 
 // ---- Wizard page entry: the window's height ----------------------------------------
@@ -304,14 +351,8 @@ void Window1::selCourImg_Paint(QPainter*)
 {
 }
 
-// ---- Privileged commands, discovery, advanced settings -------------------------------
+// ---- Advanced settings ---------------------------------------------------------------
 
-void Window1::tmPoller_Action()
-{
-}
-void Window1::IPCheckTimer_Action()
-{
-}
 void Window1::advSettBtn_Action()
 {
 }

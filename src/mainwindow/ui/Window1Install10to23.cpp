@@ -16,7 +16,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         // Page 11
         {CV_CTRL(locationLbl1), "PagePanel3", 11, 47, 114, 641, 249, "This needs to be used for all Web based printing, as Browsers cannot print to small labels correctly.\rSome other applications have this problem too, for example Preview and Word.\r\r\rPage extraction allows you to take a section of a page, rotate, scale and print that section,\rrather than printing the whole page like on a normal printer. \rThis way you can print without changing your page size for each printer. \rYou can also setup a special virtual printer for each website and just choose that to set the label size etc.\r\r\rOr continue without extraction, using normal page setup sizes.", 12, Wraps, ""},
         {CV_CTRL(PushButton10), "locationLbl1", -1, 277, 158, 180, 20, "Show Example", 0, 0, "Action"},
-        {CV_CTRL(nextBtn10), "PagePanel3", 11, 278, 269, 180, 20, "Setup And Use Extraction", 12, 0, "Action"},
+        {CV_CTRL(nextBtn10), "PagePanel3", 11, 278, 250, 180, 20, "Setup And Use Extraction", 12, 0, "Action"},
         {CV_CTRL(backBtn82), "PagePanel3", 11, 374, 335, 100, 20, "No Extraction", 12, 0, "Action"},
         {CV_CTRL(Label1), "PagePanel3", 11, 209, 83, 317, 31, "Page Extraction (Important)", 18, Bold, ""},
         {CV_CTRL(backBtn8113), "PagePanel3", 11, 255, 335, 100, 20, "Back", 12, 0, "Action"},
@@ -29,7 +29,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         {CV_CTRL(Label2), "PagePanel3", 12, 209, 90, 317, 31, "Page Extraction", 18, Bold, ""},
         {CV_CTRL(pageSizPop), "PagePanel3", 12, 425, 160, 119, 20, "", 0, Hidden | Disabled, "", {QStringLiteral("A4"), QStringLiteral("US Letter")}},
         // Page 13
-        {CV_CTRL(locationLbl111), "PagePanel3", 13, 121, 118, 493, 62, "You can set up the same printer with different names to allow quick and easy access to different presets for extraction and printer settings simply by selecting the printer in the print dialog. i.e. Label Printer for Fed Ex\r\r\rIf you would like you can edit the printer name now.", 12, Wraps, ""},
+        {CV_CTRL(locationLbl111), "PagePanel3", 13, 121, 93, 493, 97, "You can set up the same printer with different names to allow quick and easy access to different presets for extraction and printer settings simply by selecting the printer in the print dialog. i.e. Label Printer for Fed Ex\r\r\rIf you would like you can edit the printer name now.", 12, Wraps, ""},
         {CV_CTRL(nameFld2), "PagePanel3", 13, 227, 192, 281, 22, "", 0, 0, ""},
         {CV_CTRL(nextBtn12), "PagePanel3", 13, 379, 271, 100, 20, "Next", 12, 0, "Action"},
         {CV_CTRL(backBtn8112), "PagePanel3", 13, 257, 271, 100, 20, "Back", 12, 0, "Action"},
@@ -39,7 +39,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         {CV_CTRL(RoundRectangle1), "PagePanel3", 14, 291, 200, 154, 41, "", 12, 0, "", {}, nullptr, 0xF9F9F9, 0x7AC64B},
         {CV_CTRL(addPrinterBtn), "PagePanel3", 14, 302, 210, 134, 20, "Install Printer", 12, DefaultButton, "Action"},
         // Page 15
-        {CV_CTRL(checkingInstallLbl1), "PagePanel3", 15, 101, 129, 533, 88, "Installing Printer\r\rPlease Wait", 24, 0, "", {}, nullptr, 0x383C40},
+        {CV_CTRL(checkingInstallLbl1), "PagePanel3", 15, 101, 129, 533, 96, "Installing Printer\r\rPlease Wait", 24, 0, "", {}, nullptr, 0x383C40},
         {CV_CTRL(printInstallSpin), "checkingInstallLbl1", -1, 350, 159, 35, 35, "", 12, Disabled, ""},
         {CV_CTRL(didPrintBtn), "PagePanel3", 15, 386, 271, 100, 20, "Yes", 0, Hidden, "Action"},
         {CV_CTRL(didNotPrintBtn), "PagePanel3", 15, 249, 271, 100, 20, "No", 0, Hidden, "Action"},

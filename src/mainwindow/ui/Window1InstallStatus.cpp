@@ -43,8 +43,11 @@ void Window1::InstallStatus(int state)
     case 1:
         printInstallSpin->stop();
         printInstallSpin->setVisible(false);
-        if (fromTest) {
-            MainTabs->setSelectedCell(kMaintenanceCell);
+        // A queue rebuilt or tested from the Maintenance tab returns there;
+        // only the wizard's own install ends on its completion page.
+        if (fromTest || MainTabs->selectedCell() == kMaintenanceCell) {
+            if (fromTest || TabPanel1->value() != kMaintenanceTab)
+                MainTabs->setSelectedCell(kMaintenanceCell);
             fromTest = false;
         } else {
             PagePanel3->setValue(kCompletionWizardPage);

@@ -79,7 +79,6 @@ collectWindow::collectWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Collecting"));
     setFixedSize(kWidth, kHeight);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setAutoFillBackground(true);
@@ -145,6 +144,9 @@ void collectWindow::setText(const QString& text)
 {
     m_text = text;
     StaticText1->setText(shown(text));
+    // Where the window system gives the sheet a title bar, it names what the
+    // sheet says, as a whole phrase.
+    setWindowTitle(shown(text).section(QLatin1Char('\n'), 0, 0).trimmed());
 }
 
 QString collectWindow::text() const

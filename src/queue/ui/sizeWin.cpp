@@ -68,9 +68,13 @@ sizeWin::sizeWin(const QStringList& rows, QWidget* parent)
     mainLbl->setWordWrap(true);
     sizesPop = new QComboBox(Rectangle2);
     sizesPop->setObjectName(QStringLiteral("sizesPop"));
-    sizesPop->setGeometry(204, 105, 262, 20);
     sizesPop->addItems(rows);
     sizesPop->setCurrentIndex(rows.isEmpty() ? -1 : 0);
+    // Each row reads whole: the menu grows about the window's centre to its
+    // widest row.
+    sizesPop->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int popWidth = qBound(262, sizesPop->sizeHint().width(), kWidth - 2 * 17);
+    sizesPop->setGeometry((kWidth - popWidth) / 2, 105, popWidth, 20);
     doneBtn = new QPushButton(QStringLiteral("Print"), Rectangle2);
     doneBtn->setObjectName(QStringLiteral("doneBtn"));
     doneBtn->setGeometry(301, 142, 69, 20);

@@ -5,6 +5,7 @@
 #include "app/ui/loadingWin.h"
 #include "discovery/ui/waitWin.h"
 #include "mainwindow/ui/Window1.h"
+#include "platform/ui/WindowAnimator.h"
 #include "sizes/ui/LabelSizeListUi.h"
 #include "wizard/WizardController.h"
 #include "wizard/ui/ChoiceWindow.h"
@@ -48,6 +49,10 @@ void Window1WizardView::runOnReselect(QComboBox* menu, void (Window1::*handler)(
     });
 }
 
+namespace {
+constexpr int kPrinterMenuMargin = 20;
+} // namespace
+
 void Window1WizardView::mirrorPrinterRows()
 {
     const PrinterMenu& rows = m_window.wizard().printerPop;
@@ -62,6 +67,16 @@ void Window1WizardView::mirrorPrinterRows()
     }
     if (menu->currentIndex() != rows.selectedIndex())
         menu->setCurrentIndex(rows.selectedIndex());
+    // Each printer's row reads whole: the menu grows about its designed
+    // centre to its widest row, within its page.
+    const QVariant designed = menu->property("cvDesignedGeometry");
+    if (!designed.isValid())
+        menu->setProperty("cvDesignedGeometry", menu->geometry());
+    const QRect design = menu->property("cvDesignedGeometry").toRect();
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int room = menu->parentWidget() ? menu->parentWidget()->width() - 2 * kPrinterMenuMargin : design.width();
+    const int width = qBound(design.width(), menu->sizeHint().width(), qMax(design.width(), room));
+    menu->setGeometry(design.center().x() - width / 2, design.y(), width, design.height());
 }
 
 QWidget* Window1WizardView::widget(WizardControl control) const
@@ -121,7 +136,9 @@ void Window1WizardView::setPrinterPanelPage(int page)
 
 int Window1WizardView::panelTop() const
 {
-    return m_window.PagePanel3->mapTo(&m_window, QPoint(0, 0)).y();
+    // In the design's coordinates: an in-window menu bar above them is no
+    // part of the heights the wizard asks for.
+    return m_window.PagePanel3->mapTo(&m_window, QPoint(0, 0)).y() - windowBand(&m_window);
 }
 
 void Window1WizardView::animateHeight(int height)

@@ -106,6 +106,58 @@ TEST_F(Canvas, CropEdgeTable)
     EXPECT_FALSE(c.events.contains(QStringLiteral("page")));
 }
 
+TEST_F(Canvas, CropHandlesAreEasyToGrab)
+{
+    // A press a little off a handle, inside or outside the frame and off its
+    // centre along the edge, still takes the edge, not the page.
+    const int L = c.viewX, T = c.viewY, W = c.labelWid, H = c.labelHei; // crop = frame
+    struct Case {
+        const char* what;
+        QPoint press;
+        int handle;
+    } cases[] = {
+        { "top, 7 px above", { L + W / 2, T - 7 }, 0 },
+        { "top, 7 px inside and 14 px along", { L + W / 2 + 14, T + 7 }, 0 },
+        { "right, 7 px inside", { L + W - 7, T + H / 2 }, 1 },
+        { "right, 7 px outside and 14 px along", { L + W + 7, T + H / 2 - 14 }, 1 },
+        { "bottom, 7 px inside", { L + W / 2, T + H - 7 }, 2 },
+        { "left, 8 px inside and 15 px along", { L + 8, T + H / 2 + 15 }, 3 },
+        { "left, 8 px outside", { L - 8, T + H / 2 }, 3 },
+        { "inside, away from every handle", { L + 30, T + 30 }, -1 },
+        { "on the left edge, far from its handle", { L, T + 40 }, -1 },
+        { "20 px inside the top", { L + W / 2, T + 20 }, -1 },
+    };
+    for (const Case& k : cases) {
+        c.setCrops(true);
+        c.xPos = 10;
+        c.yPos = 20;
+        c.mouseMove(k.press.x(), k.press.y());
+        EXPECT_EQ(c.hoverCropHandle, k.handle) << k.what;
+        if (k.handle < 0)
+            continue;
+        EXPECT_EQ(c.pointer,
+            k.handle % 2 ? SelectCanvasModel::Pointer::ResizeLeftRight : SelectCanvasModel::Pointer::ResizeUpDown)
+            << k.what;
+        // Dragging 25 px towards the centre moves that edge in by about as much.
+        const QPoint inward[] = { { 0, 25 }, { -25, 0 }, { 0, -25 }, { 25, 0 } };
+        c.mouseDown(k.press.x(), k.press.y());
+        c.mouseDrag(k.press.x() + inward[k.handle].x(), k.press.y() + inward[k.handle].y());
+        c.mouseUp();
+        EXPECT_EQ(QPoint(c.xPos, c.yPos), QPoint(10, 20)) << k.what << ": the page stays";
+        const Rect r = crop();
+        const bool shrunk = k.handle % 2 ? r.Width < W && r.Height == H : r.Height < H && r.Width == W;
+        EXPECT_TRUE(shrunk) << k.what;
+    }
+    // Two handles of a tiny crop overlap: the nearer one wins.
+    c.setCrops(true);
+    c.cropRect->Width = 10;
+    c.cropRect->Height = 10;
+    c.mouseMove(L + 10 + 4, T + 5);
+    EXPECT_EQ(c.hoverCropHandle, 1);
+    c.mouseMove(L - 4, T + 5);
+    EXPECT_EQ(c.hoverCropHandle, 3);
+}
+
 TEST_F(Canvas, CropHandlesShowResizePointersOnlyWhilePlacing)
 {
     c.setCrops(true);

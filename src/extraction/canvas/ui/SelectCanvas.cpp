@@ -286,10 +286,8 @@ void SelectCanvas::paintEvent(QPaintEvent*)
         const int CW = crop.Width;
         const int CH = crop.Height;
         outline(p, QRect(L, T, CW, CH), kAccent);
-        p.fillRect(L + half(CW - 10), T - 1, 10, 4, kAccent);
-        p.fillRect(L + half(CW - 10), T + CH - 3, 10, 4, kAccent);
-        p.fillRect(L - 1, T + half(CH - 10), 4, 10, kAccent);
-        p.fillRect(L + CW - 3, T + half(CH - 10), 4, 10, kAccent);
+        for (int handle = 0; handle < 4; ++handle)
+            p.fillRect(canvasgeo::cropHandleRect(QRect(L, T, CW, CH), handle), kAccent);
     }
 
     if (MoveStep() >= 0) {

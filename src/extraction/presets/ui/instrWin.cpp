@@ -5,6 +5,7 @@
 #include "extraction/window/ui/ExtracWindow.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ui/ControlAnimator.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -182,6 +183,7 @@ void instrWin::createControls()
     };
 
     view1 = new QLabel(this);
+    view1->setObjectName(QStringLiteral("view1"));
     view1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(view1, QRect(741, 47, 742, 495), true, true);
     stepRect1 = filledRect(view1, QColor(32, 100, 174));
@@ -190,6 +192,7 @@ void instrWin::createControls()
     place(stepLbl2, QRect(814, 55, 19, 29), true, false);
 
     view0 = new QLabel(this);
+    view0->setObjectName(QStringLiteral("view0"));
     view0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(view0, QRect(0, 47, 742, 495), true, true);
     stepRect = filledRect(view0, QColor(32, 100, 174));
@@ -396,17 +399,48 @@ void instrWin::resizeEvent(QResizeEvent* event)
 void instrWin::showBeside(QWidget* other)
 {
     keepAboveOwner(other);
-    if (other) {
-        const QRect frame = other->frameGeometry();
-        QScreen* screen = other->screen() ? other->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect();
-        QPoint at(frame.right() + 1, frame.top());
-        if (area.isValid() && at.x() + width() > area.right() + 1)
-            at.setX(qMax(area.left(), frame.left() - width() - 1));
-        move(at);
-    }
+    m_besideOwner = other != nullptr;
+    // The owner's place is known once it shows (a dialog is centred on its
+    // parent then): the help window comes up with it, beside it.
+    if (other && !other->isVisible())
+        return;
+    placeBesideOwner();
     show();
     raise();
+}
+
+namespace {
+
+QRect availableArea(const QWidget* w)
+{
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame as the window system will draw it: before a window is first
+// shown its frame is not known, so it counts as the window itself.
+QRect frameOf(const QWidget* w)
+{
+    return w->isVisible() ? w->frameGeometry() : QRect(w->pos(), w->size());
+}
+
+} // namespace
+
+void instrWin::placeBesideOwner()
+{
+    QWidget* owner = m_owner;
+    if (!m_besideOwner || !owner || !owner->isVisible())
+        return;
+    const QRect ownerFrame = frameOf(owner);
+    const PairPlacement at = placeBeside(ownerFrame, frameOf(this).size(), availableArea(owner), kGap);
+    if (at.first != ownerFrame.topLeft())
+        owner->move(at.first);
+    move(at.second);
+}
+
+void instrWin::keepTitleBarOnScreen()
+{
+    move(keptOnScreen(frameOf(this), availableArea(this)));
 }
 
 void instrWin::keepAboveOwner(QWidget* owner)
@@ -432,6 +466,13 @@ void instrWin::keepAboveOwner(QWidget* owner)
 
 bool instrWin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_owner && event->type() == QEvent::Show && m_besideOwner) {
+        placeBesideOwner();
+        if (!isVisible() && !m_noticeOnly) {
+            show();
+            raise();
+        }
+    }
     if (watched == m_owner && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         QWidget* main = Window1::current();
         if (main != m_owner) {
@@ -439,8 +480,10 @@ bool instrWin::eventFilter(QObject* watched, QEvent* event)
             const QPoint at = pos();
             const bool wasVisible = isVisible();
             m_owner = main;
+            m_besideOwner = false;
             setParent(main, windowFlags());
             move(at);
+            keepTitleBarOnScreen();
             if (main)
                 main->installEventFilter(this);
             if (wasVisible && !m_noticeOnly)

@@ -63,8 +63,12 @@ public:
 
     // The width for the content, controls following their edges.
     void setWindowWidth(int width);
-    // Places the window beside `other` on its screen and shows it.
+    // Shows the window beside `other`, on its screen and never over it (see
+    // placeBeside); when `other` is not on screen yet, the pair is placed as
+    // it shows.
     void showBeside(QWidget* other);
+    // Space between the two windows' frames.
+    static constexpr int kGap = 8;
     const extraction::HelpChoice& choice() const { return m_choice; }
 
     // ---- properties -----------------------------------------------------------
@@ -115,6 +119,8 @@ private:
     void createControls();
     void slide(bool forward);
     void keepAboveOwner(QWidget* owner);
+    void placeBesideOwner();
+    void keepTitleBarOnScreen();
 
     struct Anchored {
         QWidget* widget;
@@ -125,6 +131,7 @@ private:
     extraction::HelpChoice m_choice;
     bool m_noticeOnly = false;
     QPointer<QWidget> m_owner;
+    bool m_besideOwner = false; // placed beside the owner whenever it shows
 };
 
 } // namespace cv

@@ -1,8 +1,10 @@
 #include "extraction/window/ui/ExtracWindow.h"
 
 #include "app/AppState.h"
+#include "extraction/canvas/ui/AreasPallette.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "extraction/canvas/ui/SelectControl.h"
+#include "extraction/presets/HelpContent.h"
 #include "extraction/window/ExtracTexts.h"
 #include "extraction/window/ExtractionSave.h"
 #include "extraction/window/PresetAuthoring.h"
@@ -15,21 +17,12 @@
 #include "platform/ModifierSource.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
-#include "extraction/presets/HelpContent.h"
-
-// The move-areas palette comes with the canvas; until it is part of the
-// build, the window works without the list of sections.
-#if __has_include("extraction/canvas/ui/AreasPallette.h")
-#include "extraction/canvas/ui/AreasPallette.h"
-#define CV_HAVE_AREAS_PALLETTE 1
-#else
-#define CV_HAVE_AREAS_PALLETTE 0
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDial>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -44,6 +37,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace cv {
 
@@ -103,17 +97,25 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// The platform's user-interface font, at `pixelSize` when given.
+QFont systemFont(int pixelSize = 0)
+{
+    QFont f = QApplication::font();
+    if (pixelSize > 0)
+        f.setPixelSize(pixelSize);
+    return f;
+}
+
+// A push button that is neither a default nor an auto-default button, so
+// Return presses none of them. With a size: the system font at that size.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int pointSize = 0)
 {
     QPushButton* b = made<QPushButton>(parent, name);
     b->setText(text);
     b->setAutoDefault(false);
     b->setDefault(false);
-    if (pointSize > 0) {
-        QFont f = b->font();
-        f.setPixelSize(pointSize);
-        b->setFont(f);
-    }
+    if (pointSize > 0)
+        b->setFont(systemFont(pointSize));
     return b;
 }
 
@@ -234,7 +236,10 @@ void ExtracWindow::applyAnchors()
 
 void ExtracWindow::createControls()
 {
-    const QFont arial(QStringLiteral("Arial"));
+    // Text is Arial at the system's size unless a control says otherwise.
+    QFont arial = font();
+    arial.setFamily(QStringLiteral("Arial"));
+    setFont(arial);
     // First tool bar. Its controls keep their place within the bar, which
     // keeps to the bottom edge: they are anchored left and bottom.
     bgRect = filledRect(this, "bgRect", "#E7E7E7", "#939393");
@@ -245,7 +250,7 @@ void ExtracWindow::createControls()
     scaleFld->setAlignment(Qt::AlignRight);
     anchor(scaleFld, { 560, 534, 32, 22 }, "LB");
     rotLbl = label(this, "rotLbl", ExtracTexts::rotation());
-    anchor(rotLbl, { 274, 534, 51, 20 }, "LB");
+    anchor(rotLbl, { 274, 534, 56, 20 }, "LB");
     scaleSlider = made<QSlider>(this, "scaleSlider");
     scaleSlider->setOrientation(Qt::Horizontal);
     scaleSlider->setRange(50, 100);
@@ -257,22 +262,26 @@ void ExtracWindow::createControls()
     scaleLbl = label(this, "scaleLbl", ExtracTexts::scale());
     anchor(scaleLbl, { 374, 534, 36, 20 }, "LB");
     lblSizeLbl = label(this, "lblSizeLbl", ExtracTexts::labelSize());
-    anchor(lblSizeLbl, { 9, 534, 62, 20 }, "LB");
+    anchor(lblSizeLbl, { 9, 534, 65, 20 }, "LB");
     sizesPop = made<QComboBox>(this, "sizesPop");
     sizesPop->setFont(QFont(QStringLiteral("Helvetica Neue")));
     anchor(sizesPop, { 74, 535, 188, 20 }, "LB");
-    // The rotation dial: four stops, 0, 90, 180 and 270 degrees.
-    rotSLider = made<QSlider>(this, "rotSLider");
-    rotSLider->setOrientation(Qt::Horizontal);
-    rotSLider->setRange(0, 3);
+    // The rotation dial: four notches, 0, 90, 180 and 270 degrees, turning
+    // all the way round; a click anywhere on it picks the nearest notch.
+    // Turning wraps from the last notch to the first, so 4 stands for 0.
+    rotSLider = made<QDial>(this, "rotSLider");
+    rotSLider->setRange(0, 4);
+    rotSLider->setSingleStep(1);
     rotSLider->setPageStep(1);
-    rotSLider->setTickPosition(QSlider::TicksAbove);
-    rotSLider->setTickInterval(1);
+    rotSLider->setWrapping(true);
+    rotSLider->setNotchesVisible(true);
+    rotSLider->setNotchTarget(1);
     anchor(rotSLider, { 330, 530, 28, 30 }, "LB");
     pdfPageLbl = label(this, "pdfPageLbl", ExtracTexts::PDFPage());
     anchor(pdfPageLbl, { 612, 534, 63, 20 }, "LB");
     pdfPagePopup = made<QComboBox>(this, "pdfPagePopup");
     pdfPagePopup->addItem(QStringLiteral("1"));
+    pdfPagePopup->setFont(systemFont());
     anchor(pdfPagePopup, { 675, 534, 83, 20 }, "LB");
     for (const auto& [name, x, y] :
         { std::tuple { "seperator1", 268, 527 }, { "seperator2", 370, 526 }, { "seperator3", 599, 526 } })
@@ -299,10 +308,19 @@ void ExtracWindow::createControls()
         anchor(l, r, locks);
         return l;
     };
-    parkedLabel("heiLbl", { -154, 35, 45, 20 }, "Height:");
+    // Right-aligned captions at 12 pt.
+    auto parkedCaption = [&](const char* name, const QRect& r, const char* text, const char* locks = "LT") {
+        QLabel* l = parkedLabel(name, r, text, locks);
+        QFont f = l->font();
+        f.setPixelSize(12);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    heiLbl = parkedCaption("heiLbl", { -154, 35, 45, 20 }, "Height:");
     labelHeiFld = parkedField("labelHeiFld", { -108, 35, 87, 22 }, "6", "6");
     labelWidFld = parkedField("labelWidFld", { -108, 5, 87, 22 }, "4", "4");
-    parkedLabel("widLbl", { -154, 5, 45, 20 }, "Width:");
+    widLbl = parkedCaption("widLbl", { -154, 5, 45, 20 }, "Width:");
     inmm1 = made<QRadioButton>(this, "inmm1");
     inmm1->setText(QStringLiteral("in"));
     inmm1->setChecked(true);
@@ -317,17 +335,24 @@ void ExtracWindow::createControls()
     saveBtn1->hide();
     anchor(saveBtn1, { -108, 274, 80, 20 }, "LT");
     TextField2 = parkedField("TextField2", { -167, 212, 146, 22 }, "", "");
-    TextField2->setAlignment(Qt::AlignLeft);
     TextField1 = parkedField("TextField1", { -167, 240, 146, 22 }, "", "");
-    TextField1->setAlignment(Qt::AlignLeft);
+    for (QLineEdit* f : { TextField2, TextField1 }) {
+        f->setAlignment(Qt::AlignLeft);
+        f->setFont(systemFont());
+    }
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     leftLbl1 = parkedLabel("leftLbl1", { -41, 169, 14, 16 }, "in", "LB");
     topLbl1 = parkedLabel("topLbl1", { -41, 140, 14, 16 }, "in", "LB");
+    for (QLabel* l : { leftLbl1, topLbl1 }) {
+        QFont f = l->font();
+        f.setPixelSize(12);
+        l->setFont(f);
+    }
     remMargLbl = parkedLabel("remMargLbl", { -191, 110, 161, 20 }, "Remove Margins From Image");
-    leftLbl = parkedLabel("leftLbl", { -190, 169, 45, 20 }, "Left:");
-    topLbl = parkedLabel("topLbl", { -190, 138, 45, 20 }, "Top:");
+    leftLbl = parkedCaption("leftLbl", { -190, 169, 45, 20 }, "Left:");
+    topLbl = parkedCaption("topLbl", { -190, 138, 45, 20 }, "Top:");
     tMargFld = parkedField("tMargFld", { -142, 139, 97, 22 }, "", "0");
     lMargFld = parkedField("lMargFld", { -142, 169, 97, 22 }, "", "0");
 
@@ -336,6 +361,7 @@ void ExtracWindow::createControls()
     anchor(repeatBox, { -1, 563, 777, 38 }, "LRB");
     cropCheck = made<QCheckBox>(this, "cropCheck");
     cropCheck->setToolTip(ExtracTexts::CropHelpTag());
+    cropCheck->setFont(systemFont());
     anchor(cropCheck, { 40, 573, 22, 20 }, "LB");
     cropLbl = label(this, "cropLbl", ExtracTexts::CropText());
     cropLbl->setToolTip(ExtracTexts::CropHelpTag());
@@ -362,7 +388,9 @@ void ExtracWindow::createControls()
     // The canvas, the preview strip and the palette.
     PreviewControl1 = new PreviewControl(this);
     PreviewControl1->setObjectName(QStringLiteral("PreviewControl1"));
+    PreviewControl1->setEnabled(false);
     PreviewControl1->hide();
+    setMouseTracking(true);
     anchor(PreviewControl1, { 98, 613, 796, 126 }, "LRB");
     SelectControl1 = new SelectControl(this);
     SelectControl1->setObjectName(QStringLiteral("SelectControl1"));
@@ -374,7 +402,9 @@ void ExtracWindow::createControls()
     movePopover->hide();
     moveLbl = label(movePopover, "moveLbl", QStringLiteral("Move Sections:"));
     moveLbl->setGeometry(10, 6, 95, 20);
+    moveLbl->setFont(arial); // a styled frame does not pass the window's font on
     moveCheck = made<QCheckBox>(movePopover, "moveCheck");
+    moveCheck->setFont(systemFont());
     moveCheck->setGeometry(97, 8, 22, 20);
     editSectBtn = button(movePopover, "editSectBtn", QStringLiteral("Edit Sections"), 11);
     editSectBtn->setGeometry(20, 38, 127, 18);
@@ -382,18 +412,15 @@ void ExtracWindow::createControls()
     movePopCloseBtn = button(movePopover, "movePopCloseBtn", AppState::closeText(), 11);
     movePopCloseBtn->setGeometry(56, 68, 55, 18);
 
-#if CV_HAVE_AREAS_PALLETTE
     AreasPallette1 = new AreasPallette(this);
     AreasPallette1->setObjectName(QStringLiteral("AreasPallette1"));
     AreasPallette1->hide();
     anchor(AreasPallette1, { 907, 0, 211, 527 }, "TRB");
-#endif
 
     gapCanv = made<QFrame>(this, "gapCanv");
     gapCanv->hide();
     anchor(gapCanv, { 0, 613, 99, 126 }, "LB");
-    QFont small = font();
-    small.setPixelSize(11);
+    const QFont small = systemFont(11);
     HorizGapLbl = label(gapCanv, "HorizGapLbl", QStringLiteral("Horizontal Gap"));
     HorizGapLbl->setGeometry(7, 13, 85, 18);
     VertGapLbl = label(gapCanv, "VertGapLbl", QStringLiteral("Vertical Gap"));
@@ -407,8 +434,10 @@ void ExtracWindow::createControls()
     VertGapFld->setGeometry(7, 88, 85, 22);
     HorizGapFld = made<QLineEdit>(gapCanv, "HorizGapFld");
     HorizGapFld->setGeometry(7, 35, 85, 22);
-    for (QLineEdit* f : { HorizGapFld, VertGapFld })
+    for (QLineEdit* f : { HorizGapFld, VertGapFld }) {
         f->setPlaceholderText(QStringLiteral("0"));
+        f->setFont(systemFont());
+    }
 
     // The repeats panel over a dimmed window.
     repeatsBack = new RepeatsBack(this);
@@ -430,6 +459,7 @@ void ExtracWindow::createControls()
     Label2 = label(page1, "Label2", QStringLiteral("How many labels are there on each page of your PDF"));
     Label2->setGeometry(10, 8, 172, 43);
     for (QLabel* l : { Label1, Label2 }) {
+        l->setFont(systemFont());
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
     }
@@ -440,9 +470,11 @@ void ExtracWindow::createControls()
     accrFld = made<QLineEdit>(page1, "accrFld");
     accrFld->setGeometry(98, 63, 51, 22);
     accrFld->setText(QStringLiteral("2"));
+    accrFld->setPlaceholderText(QStringLiteral("2"));
     downFld = made<QLineEdit>(page1, "downFld");
     downFld->setGeometry(98, 97, 51, 22);
     downFld->setText(QStringLiteral("1"));
+    downFld->setPlaceholderText(QStringLiteral("1"));
     for (QLabel* l : { acrLbl, dwnLbl })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Digits only: ten places across, eight down (parsing holds them at 20).
@@ -450,7 +482,6 @@ void ExtracWindow::createControls()
         f->setAlignment(Qt::AlignRight);
         f->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(places)), f));
-        f->installEventFilter(this);
     }
     repeatsPopDoneBtn = button(page1, "repeatsPopDoneBtn", AppState::doneText(), 11);
     repeatsPopDoneBtn->setGeometry(69, 141, 55, 20);
@@ -458,8 +489,6 @@ void ExtracWindow::createControls()
     repeatsYBtn->setGeometry(104, 91, 68, 20);
     repeatsNBtn = button(page0, "repeatsNBtn", QStringLiteral("No"), 11);
     repeatsNBtn->setGeometry(20, 91, 68, 20);
-    for (QLineEdit* f : { HorizGapFld, VertGapFld, scaleFld })
-        f->installEventFilter(this);
 
     // Events.
     connect(saveBtn, &QPushButton::clicked, this, &ExtracWindow::saveBtn_Action);
@@ -467,7 +496,7 @@ void ExtracWindow::createControls()
     connect(cancelBtn, &QPushButton::clicked, this, &ExtracWindow::cancelBtn_Action);
     connect(scaleSlider, &QSlider::valueChanged, this, &ExtracWindow::scaleSlider_ValueChanged);
     connect(sizesPop, &QComboBox::currentIndexChanged, this, &ExtracWindow::sizesPop_Change);
-    connect(rotSLider, &QSlider::valueChanged, this, &ExtracWindow::rotSLider_ValueChanged);
+    connect(rotSLider, &QDial::valueChanged, this, &ExtracWindow::rotSLider_ValueChanged);
     connect(pdfPagePopup, &QComboBox::currentIndexChanged, this, &ExtracWindow::pdfPagePopup_Change);
     connect(barcodeChk, &QCheckBox::toggled, this, &ExtracWindow::barcodeChk_Action);
     connect(labelWidFld, &QLineEdit::textChanged, this, &ExtracWindow::labelSizeFields_TextChange);
@@ -497,7 +526,6 @@ void ExtracWindow::createControls()
     connect(
         SelectControl1, &SelectControl::RedrewCanvas, PreviewControl1->previewCanvas, qOverload<>(&QWidget::update));
     connect(SelectControl1, &SelectControl::FileDropped, this, &ExtracWindow::SelectControl1_FileDropped);
-#if CV_HAVE_AREAS_PALLETTE
     connect(SelectControl1, &SelectControl::MoveSelectionChanged, AreasPallette1, &AreasPallette::ChangeSelection);
     connect(SelectControl1, &SelectControl::AddedMoveSection, AreasPallette1, &AreasPallette::AddedArea);
     connect(SelectControl1, &SelectControl::MovedMoveSection, this, [this](int index) {
@@ -510,13 +538,12 @@ void ExtracWindow::createControls()
     connect(AreasPallette1, &AreasPallette::AreasDone, this, &ExtracWindow::AreasPallette1_AreasDone);
     connect(AreasPallette1, &AreasPallette::RemoveArea, this, &ExtracWindow::AreasPallette1_RemoveArea);
     connect(AreasPallette1, &AreasPallette::SelectionChanged, this, &ExtracWindow::AreasPallette1_SelectionChanged);
-
-#endif
-    PreviewControl1->borderPress = [this](int y) { return splitMouseDown(y); };
-    PreviewControl1->borderDrag = [this](int y) { splitMouseDrag(y); };
-    PreviewControl1->borderRelease = [this] { splitMouseUp(); };
     PreviewControl1->previewCanvas->setSelectionCanvas(SelectControl1->editCanvas());
     SelectControl1->editCanvas()->pdfPagesPopup = pdfPagePopup;
+    // Return presses no button, the palette's included.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    // One filter sees every field's Return and every press in the window.
     qApp->installEventFilter(this);
 }
 
@@ -537,8 +564,9 @@ void ExtracWindow::Open()
         resize(width(), height() + kGrowth);
 
     // The help window's width and its content come from one rule.
-    const int helpWidth = main ? extraction::chooseHelp(main->courierPop1->currentText(), main->courierPop->currentText()).width
-                               : extraction::chooseHelp(QString(), QString()).width;
+    const int helpWidth = main
+        ? extraction::chooseHelp(main->courierPop1->currentText(), main->courierPop->currentText()).width
+        : extraction::chooseHelp(QString(), QString()).width;
     if (UtilityMod::sizes.isEmpty()) {
         // Nothing to frame: say so before any help window comes up.
         DialogService::instance().message(
@@ -566,26 +594,14 @@ void ExtracWindow::Open()
     SelectControl1->setLabelSize(first.WidthInches(), first.HeightInches(), QStringLiteral("in"));
     if (!UtilityMod::extractionImage.isEmpty() && QFileInfo(UtilityMod::extractionImage).isFile())
         SelectControl1->editCanvas()->setImageLocation(UtilityMod::extractionImage);
-#if CV_HAVE_AREAS_PALLETTE
     AreasPallette1->selCanvas = SelectControl1->editCanvas();
-#endif
     Timer1->start();
     m_opened = true;
 }
 
-QWidget* ExtracWindow::AreasPallette1_widget() const
-{
-#if CV_HAVE_AREAS_PALLETTE
-    return AreasPallette1;
-#else
-    return nullptr;
-#endif
-}
-
 bool ExtracWindow::palletteShown() const
 {
-    QWidget* p = AreasPallette1_widget();
-    return p && p->isVisible();
+    return AreasPallette1->isVisible();
 }
 
 bool ExtracWindow::maintenanceRoad() const
@@ -648,6 +664,17 @@ void ExtracWindow::reject()
     close();
 }
 
+void ExtracWindow::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would turn Escape into reject(), that is Cancel, and throw the
+    // placement away. The close box and Back stay the ways out.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void ExtracWindow::saveBtn_Action()
 {
     SelectCanvas* c = SelectControl1->editCanvas();
@@ -702,7 +729,7 @@ void ExtracWindow::saveBtn1_Action()
     in.rotation = c->rotation;
     in.name = TextField1->text();
     in.site = TextField2->text();
-    const QString error = extraction::insertPreset(in, extraction::presetValues(in));
+    const QString error = extraction::storePreset(in, UtilityMod::printerVars);
     DialogService::instance().message(error.isEmpty() ? QStringLiteral("The preset was stored.") : error);
 }
 
@@ -710,6 +737,9 @@ void ExtracWindow::saveBtn1_Action()
 
 void ExtracWindow::scaleFld_apply()
 {
+    // The field loses its focus as the window goes: nothing left to scale.
+    if (m_closing)
+        return;
     if (scaleFld->text().trimmed().isEmpty()) {
         scaleFld->setText(QString::number(scaleSlider->value()));
         return;
@@ -747,6 +777,10 @@ void ExtracWindow::sizesPop_Change()
 
 void ExtracWindow::rotSLider_ValueChanged()
 {
+    if (rotSLider->value() == rotSLider->maximum()) {
+        rotSLider->setValue(0); // runs this again with 0
+        return;
+    }
     SelectControl1->setRotation(rotSLider->value() * 90);
 }
 
@@ -867,7 +901,6 @@ void ExtracWindow::moveCheck_Action()
 
 void ExtracWindow::editSectBtn_Action()
 {
-#if CV_HAVE_AREAS_PALLETTE
     if (!AreasPallette1->isVisible()) {
         AreasPallette1->show();
         QRect canvas = SelectControl1->geometry();
@@ -880,7 +913,6 @@ void ExtracWindow::editSectBtn_Action()
         SelectControl1->editCanvas()->setMoveStep(0);
         SelectControl1->editCanvas()->update();
     }
-#endif
     movePopCloseBtn_Action();
 }
 
@@ -903,8 +935,8 @@ void ExtracWindow::AreasPallette1_AreasDone()
         QRect canvas = SelectControl1->geometry();
         canvas.setWidth(width());
         SelectControl1->setGeometry(canvas);
-        AreasPallette1_widget()->move(width(), AreasPallette1_widget()->y());
-        AreasPallette1_widget()->hide();
+        AreasPallette1->move(width(), AreasPallette1->y());
+        AreasPallette1->hide();
     }
     SelectControl1->editCanvas()->update();
 }
@@ -1049,15 +1081,51 @@ void ExtracWindow::resizeEvent(QResizeEvent* event)
     const int shift = bgRect->y() - oldBar;
     if (mmultipleLabels) {
         SelectControl1->setGeometry(canvas.left(), canvas.top(),
-            width() - (palletteShown() ? AreasPallette1_widget()->width() : 0), canvas.height() + shift);
+            width() - (palletteShown() ? AreasPallette1->width() : 0), canvas.height() + shift);
         PreviewControl1->setGeometry(preview.left(), preview.top() + shift, width() - preview.left(), preview.height());
         gapCanv->move(gapCanv->x(), preview.top() + shift);
     } else if (palletteShown()) {
-        SelectControl1->resize(width() - AreasPallette1_widget()->width(), SelectControl1->height());
-        AreasPallette1_widget()->move(width() - AreasPallette1_widget()->width(), 0);
+        SelectControl1->resize(width() - AreasPallette1->width(), SelectControl1->height());
+        AreasPallette1->move(width() - AreasPallette1->width(), 0);
     }
     if (repeatsBack->isVisible())
         repeatsBack->setGeometry(0, 0, width(), height());
+}
+
+void ExtracWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!splitMouseDown(event->position().toPoint().y()))
+        QDialog::mousePressEvent(event);
+}
+
+void ExtracWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const int y = event->position().toPoint().y();
+    if (resizingPreview) {
+        splitMouseDrag(y);
+        return;
+    }
+    const int intoStrip = y - PreviewControl1->y();
+    const bool onBorder = PreviewControl1->isVisible()
+        && PreviewControl1->geometry().contains(event->position().toPoint()) && intoStrip <= 2;
+    PreviewControl1->setCursor(onBorder ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    QDialog::mouseMoveEvent(event);
+}
+
+void ExtracWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    splitMouseUp();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void ExtracWindow::wheelEvent(QWheelEvent* event)
+{
+    if (PreviewControl1->isVisible() && PreviewControl1->geometry().contains(event->position().toPoint())) {
+        PreviewControl1->previewCanvas->wheelScroll(event->angleDelta());
+        event->accept();
+        return;
+    }
+    QDialog::wheelEvent(event);
 }
 
 bool ExtracWindow::eventFilter(QObject* watched, QEvent* event)
@@ -1079,11 +1147,6 @@ bool ExtracWindow::eventFilter(QObject* watched, QEvent* event)
             movePopover->hide();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void ExtracWindow::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
 }
 
 // ---- the roads that open it -------------------------------------------------------------------------

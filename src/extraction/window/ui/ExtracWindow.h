@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDial;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -71,11 +72,13 @@ public:
     AreasPallette* AreasPallette1 = nullptr;
     QFrame* bgRect = nullptr;
     QComboBox* sizesPop = nullptr;
-    QSlider* rotSLider = nullptr;
+    QDial* rotSLider = nullptr; // four notches: 0, 90, 180 and 270 degrees
     QSlider* scaleSlider = nullptr;
     QLineEdit* scaleFld = nullptr;
     QComboBox* pdfPagePopup = nullptr;
     QLabel* lblSizeLbl = nullptr;
+    QLabel* widLbl = nullptr;
+    QLabel* heiLbl = nullptr;
     QLabel* rotLbl = nullptr;
     QLabel* scaleLbl = nullptr;
     QLabel* pdfPageLbl = nullptr;
@@ -157,8 +160,6 @@ public:
     void splitMouseDrag(int y);
     void splitMouseUp();
 
-    // The move-areas palette as a plain widget (null while the build has none).
-    QWidget* AreasPallette1_widget() const;
     bool palletteShown() const;
 
     // The open sequence ran without an error (false: empty size list).
@@ -167,9 +168,16 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    // Return and Escape press no button: Escape does nothing here.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The preview strip is disabled: its presses, drags and wheel turns come
+    // here, in window coordinates.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit ExtracWindow(QWidget* parent = nullptr);

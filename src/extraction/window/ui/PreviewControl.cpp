@@ -52,11 +52,16 @@ void labelPreviewCanvas::paintEvent(QPaintEvent*)
     }
 }
 
-void labelPreviewCanvas::wheelEvent(QWheelEvent* event)
+void labelPreviewCanvas::wheelScroll(QPoint angleDelta)
 {
-    const int dx = event->angleDelta().x() / 8;
+    const int dx = angleDelta.x() / 8;
     if (dx != 0 && horizontalScrollbar)
         horizontalScrollbar->setValue(horizontalScrollbar->value() - dx);
+}
+
+void labelPreviewCanvas::wheelEvent(QWheelEvent* event)
+{
+    wheelScroll(event->angleDelta());
     event->ignore();
 }
 
@@ -65,7 +70,7 @@ PreviewControl::PreviewControl(QWidget* parent)
 {
     previewCanvas = new labelPreviewCanvas(this);
     previewCanvas->setObjectName(QStringLiteral("previewCanvas"));
-    previewScroller = new QScrollBar(Qt::Horizontal, this);
+    previewScroller = new QScrollBar(Qt::Horizontal, parent ? parent : this);
     previewScroller->setObjectName(QStringLiteral("previewScroller"));
     previewScroller->setRange(0, 100);
     previewScroller->setSingleStep(1);
@@ -77,12 +82,45 @@ PreviewControl::PreviewControl(QWidget* parent)
     previewCanvas->setMouseTracking(true);
     previewCanvas->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     resize(818, 236);
+    placeScroller();
+}
+
+void PreviewControl::placeScroller()
+{
+    const QRect foot(0, height() - 15, width(), 15);
+    if (previewScroller->parentWidget() == this) {
+        previewScroller->setGeometry(foot);
+        return;
+    }
+    previewScroller->setGeometry(foot.translated(pos()));
+    previewScroller->setVisible(!isHidden());
+    previewScroller->raise();
+}
+
+bool PreviewControl::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        placeScroller();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void PreviewControl::resizeEvent(QResizeEvent*)
 {
     previewCanvas->setGeometry(0, 0, width(), height() - 15);
-    previewScroller->setGeometry(0, height() - 15, width(), 15);
+    placeScroller();
+}
+
+void PreviewControl::moveEvent(QMoveEvent*)
+{
+    placeScroller();
 }
 
 void PreviewControl::mouseMoveEvent(QMouseEvent* event)

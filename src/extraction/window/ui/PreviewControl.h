@@ -26,6 +26,8 @@ public:
     const extraction::PreviewLayout& lastLayout() const { return m_layout; }
     // The source as layoutPreview() reads it.
     extraction::PreviewSource source() const;
+    // The wheel's sideways turn scrolls the row.
+    void wheelScroll(QPoint angleDelta);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +38,10 @@ private:
     extraction::PreviewLayout m_layout;
 };
 
+// The strip with its scroll bar. Inside a window the strip may be disabled,
+// as the extraction window has it: presses, drags and the wheel then pass to
+// the window, and the scroll bar, a child of the window laid over the strip's
+// foot, keeps working.
 class PreviewControl : public QWidget {
     Q_OBJECT
 public:
@@ -51,13 +57,17 @@ public:
     std::function<void()> borderRelease;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void placeScroller();
+
     bool m_dragging = false;
 };
 

@@ -1,0 +1,88 @@
+#include "discovery/ReachabilityCheck.h"
+
+#include "discovery/AddressCheck.h"
+#include "discovery/DeviceLines.h"
+#include "platform/Command.h"
+
+#include <QStandardPaths>
+
+namespace cv {
+
+namespace {
+
+// A ping waits at most 5 s for its reply; the SNMP walk gives up on its own
+// after its retries. Neither may hold the window longer than this.
+constexpr int kToolTimeLimitMs = 15000;
+
+std::optional<QString> runTool(const QString& name, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return std::nullopt;
+    RunOptions options;
+    options.timeoutMs = kToolTimeLimitMs;
+    options.keepPainting = true;
+    return CommandRunner::run(program, arguments, options).output;
+}
+
+} // namespace
+
+int pingPacketsReceived(const QString& pingOutput)
+{
+    const qsizetype at = pingOutput.indexOf(QLatin1String("transmitted,"));
+    if (at < 0)
+        return 0;
+    const QString rest = pingOutput.mid(at + qsizetype(sizeof "transmitted,") - 1).trimmed();
+    int received = 0;
+    for (const QChar c : rest) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || received > 100000)
+            break;
+        received = received * 10 + (c.unicode() - '0');
+    }
+    return received;
+}
+
+std::optional<QString> modelNameOf(const QString& snmpOutput, const std::function<void()>& perField)
+{
+    std::optional<QString> name;
+    const QStringList fields = snmpOutput.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString& field = fields.at(i);
+        if (field.left(5).compare(QLatin1String("MODEL"), Qt::CaseInsensitive) == 0)
+            name = DeviceLines::separatorField(field, QStringLiteral(":"), 2);
+        if (perField)
+            perField();
+    }
+    return name;
+}
+
+ReachabilityResult checkReachability(const QString& addressText, const std::function<void()>& yield)
+{
+    ReachabilityResult result;
+    result.tip = QString::fromUtf8(kUnreachableTip);
+    const HostAndPort address = splitAddress(addressText);
+    // An address that reads as an option of the tools is no address.
+    if (address.host.startsWith(QLatin1Char('-')))
+        return result;
+    const QString port = address.port.isEmpty() ? QStringLiteral("515") : address.port;
+
+    const std::optional<QString> ping = runTool(QStringLiteral("ping"),
+        { QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-w"), QStringLiteral("5"), address.host });
+    if (yield)
+        yield();
+    if (ping && pingPacketsReceived(*ping) > 0 && checkconnection(address.host, port) == QLatin1String(kOpenTcpPort)) {
+        result.reachable = true;
+        result.tip = QString::fromUtf8(kReachableTip);
+    }
+    if (yield)
+        yield();
+
+    const std::optional<QString> snmp = runTool(QStringLiteral("snmpwalk"),
+        { QStringLiteral("-Os"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-v"),
+            QStringLiteral("1"), address.host, QString::fromLatin1(kModelObject) });
+    if (snmp && !snmp->isEmpty())
+        result.modelName = modelNameOf(*snmp, yield);
+    return result;
+}
+
+} // namespace cv

@@ -1,0 +1,91 @@
+#include "platform/SafeFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cv {
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a file that is not a regular file is, in the user's words.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("a special file");
+}
+
+} // namespace
+
+QString writeWhole(QFileDevice& file, const QByteArray& data)
+{
+    // Whatever the device holds in its buffer goes first.
+    if (!file.flush())
+        return file.errorString();
+    const int fd = file.handle();
+    if (fd < 0)
+        return QStringLiteral("The file is not open.");
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemReason(errno);
+        if (n == 0)
+            return systemReason(EIO);
+        done += n;
+    }
+    return {};
+}
+
+QString readRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes)
+{
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
+    // Opened without waiting (a pipe without a writer would block for good)
+    // and without becoming a terminal's controlling process.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+    struct stat st { };
+    QString problem;
+    if (::fstat(fd, &st) != 0)
+        problem = QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+    else if (!S_ISREG(st.st_mode))
+        problem = QStringLiteral("%1 is %2, not a file.").arg(path, kindOf(st.st_mode));
+    while (problem.isEmpty() && bytes->size() < maxBytes) {
+        char chunk[16384];
+        const ssize_t n = ::read(fd, chunk, size_t(qMin<qsizetype>(sizeof chunk, maxBytes - bytes->size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            problem = QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+        if (n <= 0)
+            break;
+        bytes->append(chunk, qsizetype(n));
+    }
+    ::close(fd);
+    if (!problem.isEmpty())
+        bytes->clear();
+    return problem;
+}
+
+} // namespace cv

@@ -1,0 +1,525 @@
+// Every window reads whole on a desktop with the menu bar inside the main
+// window: each page of the main window and every other window is shown, and
+// no visible control may lie partly under another one (that is not its
+// ancestor), lie outside the part of its window that shows, or show a text
+// that does not fit it at the window's font. The help window comes up beside
+// the extraction window, and every title bar is on the screen.
+//
+// The program runs on an offscreen screen of desktop size (1920 x 1080).
+#include "advanced/ui/advancedSettings.h"
+#include "app/ui/answerwin.h"
+#include "app/ui/AppShell.h"
+#include "app/ui/loadingWin.h"
+#include "discovery/ui/printerSelWindow.h"
+#include "discovery/ui/waitWin.h"
+#include "extraction/presets/ui/instrWin.h"
+#include "extraction/window/ui/ExtracWindow.h"
+#include "maintenance/QueueActions.h"
+#include "maintenance/ui/returneddata.h"
+#include "mainwindow/ui/Window1.h"
+#include "platform/ModifierSource.h"
+#include "platform/ui/ControlAnimator.h"
+#include "platform/ui/WindowAnimator.h"
+#include "privileged/ui/askwin.h"
+#include "privileged/ui/collectWindow.h"
+#include "queue/ui/sizeWin.h"
+#include "settings/LabelSize.h"
+#include "settings/UtilityMod.h"
+#include "sizes/ui/editSizesWin.h"
+#include "wizard/ui/ChoiceWindow.h"
+#include "wizard/WizardController.h"
+
+#include "ScriptedDialogs.h"
+#include "TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+
+// A screen of desktop size for this program, set before the application
+// starts (the test entry point keeps a platform that is already chosen).
+const bool kDesktopScreen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CV_TEST_SUPPORT_DIR "/desktop-screen.json");
+    return true;
+}();
+
+// What the design draws on purpose: the window (its name's start), the two
+// controls that overlap (either order; "*": any other control) or a control
+// and "(outside)" for one kept outside the window's visible area, and why.
+struct Allowed {
+    const char* window;
+    const char* first;
+    const char* second;
+    const char* reason;
+};
+const Allowed kAllowed[] = {
+    { "main window", "ListBox1", "(outside)", "parked beyond the window's right edge by the design, never shown" },
+    { "main window", "ListBox2", "(outside)", "parked beyond the window's right edge by the design, never shown" },
+    { "main window", "PopupMenu3", "(outside)", "parked beyond the window's right edge by the design, never shown" },
+    { "instrWin", "view1", "*", "the next step's picture waits at the right edge, then slides in over the shown one" },
+    { "instrWin", "HTMLView", "(outside)", "the help page waits beyond the right edge while the pictures show" },
+};
+
+bool allowed(const QString& window, const QString& a, const QString& b)
+{
+    for (const Allowed& x : kAllowed)
+        if (window.startsWith(QLatin1String(x.window))
+            && ((a == QLatin1String(x.first) && (b == QLatin1String(x.second) || x.second == QByteArray("*")))
+                || (b == QLatin1String(x.first) && (a == QLatin1String(x.second) || x.second == QByteArray("*")))))
+            return true;
+    return false;
+}
+
+// Controls whose children are their own parts (a list's viewport, a menu's
+// button): checked as one piece. The others are containers: panels, pages and
+// shapes that hold controls.
+bool isWholeControl(const QWidget* w)
+{
+    if (qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QGroupBox*>(w))
+        return false;
+    const QByteArray kind = w->metaObject()->className();
+    if (kind == "QWidget" || kind == "QFrame" || kind == "cv::PagePanel" || kind == "cv::RectangleShape"
+        || kind == "cv::RoundRectangle")
+        return false;
+    // A canvas that holds controls is the page they are drawn on.
+    if (kind == "cv::Canvas" && w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        return false;
+    return true;
+}
+
+// A container that paints over what lies under it.
+bool paintsBackground(const QWidget* w)
+{
+    const QByteArray kind = w->metaObject()->className();
+    return w->autoFillBackground() || kind == "cv::RectangleShape" || kind == "cv::RoundRectangle"
+        || kind == "cv::Canvas";
+}
+
+QString nameOf(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    // Unnamed: the kind, the text it shows and its parents' names.
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text.left(30).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (w->parentWidget() && !w->parentWidget()->isWindow())
+        name = nameOf(w->parentWidget()) + QLatin1Char('/') + name;
+    return name;
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect inWindow(const QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// The controls that show: visible, not empty, the parts of whole controls
+// left out.
+QList<QWidget*> shownControls(QWidget* window)
+{
+    QList<QWidget*> out;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+                continue;
+            out << w;
+            if (!isWholeControl(w))
+                walk(w);
+        }
+    };
+    walk(window);
+    return out;
+}
+
+// One line of a label as it is drawn: its text and the rectangle its ink
+// covers, in the label's coordinates.
+struct Line {
+    QString text;
+    QRect ink;
+};
+
+bool isPlainTextLabel(const QLabel* label)
+{
+    return label && !label->text().isEmpty() && label->pixmap().isNull() && label->textFormat() != Qt::RichText
+        && !Qt::mightBeRichText(label->text());
+}
+
+QRect textBox(const QLabel* label)
+{
+    return label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+}
+
+// The label's lines: broken at line ends, and at its width when it wraps;
+// placed as its alignment places them.
+QList<Line> linesOf(const QLabel* label)
+{
+    const QRect box = textBox(label);
+    const QFontMetrics metrics(label->font());
+    const QString text = QString(label->text()).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QList<QPair<QString, qreal>> laid; // text and advance width
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->wordWrap() ? box.width() : 1e6);
+            laid.append({ paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth() });
+        }
+        layout.endLayout();
+    }
+    const int height = int(laid.size()) * metrics.lineSpacing() - metrics.leading();
+    const Qt::Alignment align = label->alignment();
+    int y = box.top();
+    if (align & Qt::AlignVCenter)
+        y += (box.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        y = box.bottom() + 1 - height;
+    QList<Line> lines;
+    for (const auto& [part, advance] : laid) {
+        int x = box.left();
+        if (align & Qt::AlignRight)
+            x = box.right() + 1 - qCeil(advance);
+        else if (align & Qt::AlignHCenter)
+            x = box.left() + (box.width() - qCeil(advance)) / 2;
+        if (!part.isEmpty())
+            lines.append({ part, metrics.tightBoundingRect(part).translated(x, y + metrics.ascent()) });
+        y += metrics.lineSpacing();
+    }
+    return lines;
+}
+
+// Where a control shows something, in window coordinates: a plain label's
+// lines of text; any other control's whole box.
+QList<QRect> drawnRects(const QWidget* w)
+{
+    auto* label = qobject_cast<const QLabel*>(w);
+    if (!isPlainTextLabel(label) || label->autoFillBackground())
+        return { inWindow(w) };
+    QList<QRect> rects;
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    for (const Line& line : linesOf(label))
+        rects << line.ink.translated(at);
+    return rects;
+}
+
+QStringList textFaults(const QString& window, QWidget* w)
+{
+    QStringList faults;
+    const QString where = QStringLiteral("%1: %2 %3").arg(window, nameOf(w), rectText(inWindow(w)));
+    if (auto* label = qobject_cast<QLabel*>(w); isPlainTextLabel(label)) {
+        // A pixel of a glyph's edge may touch the border.
+        const QRect box = textBox(label);
+        for (const Line& line : linesOf(label))
+            if (!box.adjusted(-1, -1, 1, 1).contains(line.ink))
+                faults << QStringLiteral("%1: the line \"%2\" is drawn in %3, beyond the text's room %4")
+                              .arg(where, line.text, rectText(line.ink), rectText(box));
+    } else if (auto* menu = qobject_cast<QComboBox*>(w)) {
+        if (menu->currentText().isEmpty() || menu->isEditable())
+            return faults;
+        QStyleOptionComboBox option;
+        option.initFrom(menu);
+        option.editable = false;
+        option.currentText = menu->currentText();
+        const QRect room
+            = menu->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, menu);
+        const int needed = menu->fontMetrics().horizontalAdvance(menu->currentText());
+        if (needed > room.width())
+            faults << QStringLiteral("%1: the row \"%2\" needs %3 px, the menu shows %4")
+                          .arg(where, menu->currentText())
+                          .arg(needed)
+                          .arg(room.width());
+    }
+    return faults;
+}
+
+// Whether `a` is drawn above `b` (later among the children of the parent
+// they share).
+bool isAbove(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* ca = a; ca->parentWidget(); ca = ca->parentWidget()) {
+        const QWidget* common = ca->parentWidget();
+        if (!common->isAncestorOf(b))
+            continue;
+        const QWidget* cb = b;
+        while (cb->parentWidget() != common)
+            cb = cb->parentWidget();
+        return common->children().indexOf(const_cast<QWidget*>(ca))
+            > common->children().indexOf(const_cast<QWidget*>(cb));
+    }
+    return false;
+}
+
+// Everything wrong with the window's layout as it shows now.
+QStringList layoutFaults(QWidget* window, const QString& name)
+{
+    QStringList faults;
+    const QList<QWidget*> controls = shownControls(window);
+    const QRect whole = window->rect();
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget* a = controls.at(i);
+        const QRect ra = inWindow(a);
+        // The part that shows: within the window and within every parent.
+        QRect shown = whole;
+        for (QWidget* p = a->parentWidget(); p && p != window; p = p->parentWidget())
+            shown &= inWindow(p);
+        if (isWholeControl(a) && !shown.contains(ra) && !allowed(name, nameOf(a), QStringLiteral("(outside)")))
+            faults << QStringLiteral("%1: %2 %3 lies outside the visible area %4")
+                          .arg(name, nameOf(a), rectText(ra), rectText(shown));
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget* b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            QWidget* under = isAbove(a, b) ? b : a;
+            QWidget* over = under == a ? b : a;
+            // Controls may lie on a background; nothing may lie over a control.
+            if (!isWholeControl(under) || !(isWholeControl(over) || paintsBackground(over)))
+                continue;
+            QRect both;
+            for (const QRect& x : drawnRects(under))
+                for (const QRect& y : drawnRects(over))
+                    both |= x & y;
+            if (both.isEmpty() || allowed(name, nameOf(a), nameOf(b)))
+                continue;
+            faults << QStringLiteral("%1: %2 %3 lies under %4 %5 in %6")
+                          .arg(name, nameOf(under), rectText(inWindow(under)), nameOf(over), rectText(inWindow(over)),
+                              rectText(both));
+        }
+        faults << textFaults(name, a);
+    }
+    return faults;
+}
+
+// The window's frame lies on its screen with the whole title bar.
+QStringList placementFaults(QWidget* window, const QString& name)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (area.contains(frame.topLeft()) && area.contains(frame.topRight()))
+        return {};
+    return {
+        QStringLiteral("%1: frame %2 has its title bar off the screen %3").arg(name, rectText(frame), rectText(area))
+    };
+}
+
+void expectWhole(QWidget* window, const QString& name)
+{
+    ASSERT_TRUE(window->isVisible()) << name.toStdString();
+    QStringList faults = layoutFaults(window, name);
+    if (window->isWindow())
+        faults << placementFaults(window, name);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+void show(QWidget* window)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+struct Fixture : ::testing::Test {
+    cv::test::TempRoot root;
+    cv::test::ScriptedDialogs dialogs;
+    cv::InstantWindowAnimator animator;
+    std::unique_ptr<cv::Window1> window;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080));
+        cv::UtilityMod::SetPrintSetDefaults();
+        window = std::make_unique<cv::Window1>();
+        window->setAnimator(&animator);
+        cv::AppShell::installMenus(window.get());
+        // Entering the printer page lists one printer with a long name, whatever
+        // the face the platform gives the menu.
+        cv::WizardDiscovery oneFound;
+        oneFound.usb = [] {
+            cv::UtilityMod::AvailablePrinters.clear();
+            auto p = std::make_shared<cv::UtilityMod::AvailablePrinter>();
+            p->Name = "Zebra GK420d Direct Thermal Desktop";
+            p->CorvantisBackend = "cusb://Zebra/GK420d?serial=1";
+            p->BonjourBackend = "dnssd://Zebra%20GK420d._ipp._tcp.local/";
+            cv::UtilityMod::AvailablePrinters.insert("1", p);
+            return true;
+        };
+        oneFound.bonjour = oneFound.usb;
+        oneFound.tetherly = [] {};
+        window->wizard().setDiscovery(oneFound);
+        show(window.get());
+        window->buildHiddenPages();
+    }
+};
+
+} // namespace
+
+TEST_F(Fixture, MainWindowEveryPageOfBothTabs)
+{
+    ASSERT_GT(cv::windowBand(window.get()), 0);
+    expectWhole(window.get(), QStringLiteral("main window, first page"));
+    for (int panel4 : { 0, 1 }) {
+        for (int page = 0; page < window->PagePanel3->count(); ++page) {
+            window->PagePanel4->setValue(panel4);
+            window->PagePanel3->setValue(page);
+            expectWhole(window.get(),
+                QStringLiteral("main window, wizard page %1%2")
+                    .arg(page)
+                    .arg(page == 4 ? QStringLiteral(" printer panel %1").arg(panel4) : QString()));
+        }
+    }
+    cv::HeldModifiers keys;
+    cv::ScopedModifierSource held(&keys);
+    window->MainTabs->setSelectedCell(1);
+    expectWhole(window.get(), QStringLiteral("main window, Maintenance tab"));
+    keys.held = Qt::AltModifier;
+    window->MainTabs->setSelectedCell(1);
+    expectWhole(window.get(), QStringLiteral("main window, Maintenance tab with the option group"));
+    keys.held = Qt::NoModifier;
+    window->mainPanel->setValue(1);
+    expectWhole(window.get(), QStringLiteral("main window, status page"));
+}
+
+TEST_F(Fixture, ExtractionWindowWithTheHelpBesideIt)
+{
+    window->courierPop1->setCurrentIndex(0);
+    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
+    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+    show(extraction);
+    QTest::qWait(50);
+    cv::instrWin* help = cv::instrWin::sharedIfOpen();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    expectWhole(extraction, QStringLiteral("extraction window"));
+    expectWhole(help, QStringLiteral("instrWin"));
+    const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
+    EXPECT_FALSE(e.intersects(h)) << "help " << rectText(h).toStdString() << " over the extraction window "
+                                  << rectText(e).toStdString();
+    EXPECT_EQ(help->screen(), extraction->screen());
+
+    // Saved: the extraction window goes, the help window stays with the main
+    // window, its title bar on the screen wherever it had been moved.
+    help->move(-300, -200);
+    extraction->hide();
+    ASSERT_EQ(cv::instrWin::sharedIfOpen(), help);
+    EXPECT_EQ(help->parentWidget(), window.get());
+    const QRect area = help->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(help->frameGeometry().topLeft())) << rectText(help->frameGeometry()).toStdString();
+    extraction->close();
+    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+    delete cv::instrWin::sharedIfOpen();
+    cv::UtilityMod::clearSizes();
+}
+
+TEST_F(Fixture, EveryOtherWindow)
+{
+    {
+        cv::advancedSettings w(window.get());
+        show(&w);
+        expectWhole(&w, QStringLiteral("advanced settings"));
+    }
+    {
+        cv::UtilityMod::SetDefaultLabelSizes();
+        cv::editSizesWin w(window.get());
+        show(&w);
+        expectWhole(&w, QStringLiteral("size editor"));
+    }
+    {
+        cv::InstantControlAnimator slides;
+        auto& w = cv::printerSelWindow::instance();
+        w.setAnimator(&slides);
+        show(&w);
+        expectWhole(&w, QStringLiteral("connection chooser"));
+        w.connectionPop->setCurrentIndex(1);
+        w.nextBtn->click();
+        expectWhole(&w, QStringLiteral("connection chooser, network pane"));
+        w.cancelBtn1->click();
+        delete &w;
+    }
+    for (cv::ChoiceWindow* w : { static_cast<cv::ChoiceWindow*>(cv::reswin::instance()),
+             static_cast<cv::ChoiceWindow*>(cv::langwin::instance()) }) {
+        show(w);
+        expectWhole(w, QString::fromLatin1(w->metaObject()->className()));
+        delete w;
+    }
+    {
+        cv::sizeWin w({ QStringLiteral("Label 4 x 6 inches 101.6 x 152.4 mm Test Label") }, window.get());
+        show(&w);
+        expectWhole(&w, QStringLiteral("label size question"));
+    }
+    {
+        cv::pdfSelect w(window.get());
+        show(&w);
+        expectWhole(&w, QStringLiteral("sample page chooser"));
+    }
+    {
+        cv::maintenance::ViewerState state;
+        state.found = true;
+        state.statusText = QStringLiteral("The printer is ready to print");
+        state.headings = QStringList { "Rank", "Owner", "Job", "File(s)", "Total Size" };
+        state.rows = { { "1st", "maria", "12", "invoice-1042.pdf", "1024 bytes" },
+            { "2nd", "maria", "13", "shipping label.pdf", "2048 bytes" } };
+        auto* w = cv::returneddata::instance();
+        w->fill(QStringLiteral("Nottingham"), QStringLiteral("Nottingham Labels"), state);
+        show(w);
+        expectWhole(w, QStringLiteral("queue viewer"));
+        delete w;
+    }
+    {
+        cv::askwin* w = cv::askwin::instance();
+        show(w);
+        expectWhole(w, QStringLiteral("administrator prompt"));
+        delete w;
+    }
+    {
+        auto* w = new cv::waitWin(window.get());
+        w->mainLbl->setText(QStringLiteral("Checking connection to printer\r\rPlease Wait"));
+        show(w);
+        expectWhole(w, QStringLiteral("wait window"));
+        w->close();
+    }
+    {
+        cv::collectWindow* w = cv::collectWindow::instance(window.get());
+        w->setText(QStringLiteral("Checking Installation\r\rPlease Wait"));
+        w->showSheet();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        expectWhole(w, QStringLiteral("progress sheet"));
+        delete w;
+    }
+    {
+        cv::loadingWin w(window.get());
+        w.ShowWithin(window.get());
+        expectWhole(&w, QStringLiteral("loading sheet"));
+    }
+}
