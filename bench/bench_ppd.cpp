@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "ppd/PpdBuilder.h"
 #include "ppd/PpdReadBack.h"
+#include "ppd/QuasiSet.h"
 #include "settings/UtilityMod.h"
 
 #include <benchmark/benchmark.h>
@@ -113,3 +114,22 @@ static void BM_ReadBackMarkersOnOneLine(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadBackMarkersOnOneLine)->Unit(benchmark::kMillisecond);
+
+// A settings file of the full record and ten sizes read back and written out
+// again, as an import and an export do: each read starts from the defaults.
+static void BM_SettingsFileReadAndWrite(benchmark::State& state)
+{
+    QString error;
+    const QString text
+        = cv::ppd::settingsFileText(fullRecord(), tenSizes(), QStringLiteral("\r"), QStringLiteral("\""), &error);
+    if (!error.isEmpty())
+        state.SkipWithError("the settings file could not be made");
+    for (auto _ : state) {
+        if (cv::ppd::getprinteroptions(QString(), text, true) != 0)
+            state.SkipWithError("the settings file was refused");
+        const QString out = cv::ppd::settingsFileText(
+            cv::UtilityMod::printerVars, cv::UtilityMod::sizes, QStringLiteral("\r"), QStringLiteral("\""), &error);
+        benchmark::DoNotOptimize(out.size());
+    }
+}
+BENCHMARK(BM_SettingsFileReadAndWrite)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 // Helpers shared by the fuzz targets: turning the fuzzer's bytes into the
 // texts a parser is given.
 
+#include "settings/UtilityMod.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -41,6 +43,15 @@ inline QList<QString> texts(const uint8_t* data, size_t size, int n)
         start = end < size ? end + 1 : size;
     }
     return out;
+}
+
+// Puts the settings record back to the defaults and drops the sizes, so that
+// nothing an input read stays allocated into the next run: libFuzzer takes
+// memory that outlives a run for a possible leak and checks the whole heap.
+inline void forgetRecord()
+{
+    UtilityMod::SetPrintSetDefaults();
+    UtilityMod::clearSizes();
 }
 
 // Stops the run as a finding when an invariant of the parser's result breaks.

@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cv::fuzz::require(!U::printerVars.flag(QStringLiteral("isInstalling")));
         cv::fuzz::require(U::defaultSizeIndex >= -1 && U::defaultSizeIndex < U::sizes.size());
     }
+    cv::fuzz::forgetRecord();
     return 0;
 }

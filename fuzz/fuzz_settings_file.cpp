@@ -14,13 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     U::SetPrintSetDefaults();
     U::printerVars.setFlag(QStringLiteral("isInstalling"), false);
     const QString text = cv::fuzz::text(data, size);
-    if (cv::ppd::getprinteroptions(QString(), text, true) != 0)
-        return 0;
-    cv::fuzz::require(!U::printerVars.flag(QStringLiteral("isInstalling")));
-    cv::fuzz::require(!U::printerVars.hasKey(QStringLiteral("PPDLoc")));
-    QString error;
-    const QString out
-        = cv::ppd::settingsFileText(U::printerVars, U::sizes, QStringLiteral("\r"), QStringLiteral("\""), &error);
-    cv::fuzz::require(out.isEmpty() != error.isEmpty());
+    if (cv::ppd::getprinteroptions(QString(), text, true) == 0) {
+        cv::fuzz::require(!U::printerVars.flag(QStringLiteral("isInstalling")));
+        cv::fuzz::require(!U::printerVars.hasKey(QStringLiteral("PPDLoc")));
+        QString error;
+        const QString out
+            = cv::ppd::settingsFileText(U::printerVars, U::sizes, QStringLiteral("\r"), QStringLiteral("\""), &error);
+        cv::fuzz::require(out.isEmpty() != error.isEmpty());
+    }
+    cv::fuzz::forgetRecord();
     return 0;
 }

@@ -10,7 +10,9 @@
 #include "ppd/QuasiSet.h"
 #include "settings/UtilityMod.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+void importOnce(const uint8_t* data, size_t size)
 {
     namespace U = cv::UtilityMod;
     U::SetPrintSetDefaults();
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!error.isEmpty()) {
         cv::fuzz::require(U::MakeQuasiSets() == before);
         cv::fuzz::require(U::sizes.isEmpty());
-        return 0;
+        return;
     }
     cv::fuzz::require(!U::printerVars.flag(QStringLiteral("isInstalling")));
     cv::fuzz::require(!U::printerVars.hasKey(QStringLiteral("PPDLoc")));
@@ -35,5 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString exportError;
     cv::maintenance::exportText(&exportError);
     cv::fuzz::require(exportError.isEmpty());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    importOnce(data, size);
+    cv::fuzz::forgetRecord();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "discovery/PrinterMenu.h"
 #include "discovery/Tetherly.h"
+#include "platform/IpAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const cv::TetherlyEntry& e : *entries) {
         cv::fuzz::require(e.name.size() <= settings.maxFieldLength && e.location.size() <= settings.maxFieldLength
             && e.queue.size() <= settings.maxFieldLength);
-        const QString uri = cv::tetherlyUri(QHostAddress(QHostAddress::LocalHost), settings.queryPort, e.queue);
+        const QString uri = cv::tetherlyUri(cv::IpAddress::localHost(), settings.queryPort, e.queue);
         cv::fuzz::require(uri.startsWith(QLatin1String("socket://127.0.0.1:")));
     }
     return 0;

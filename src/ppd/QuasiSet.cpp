@@ -29,15 +29,20 @@ QString inchText(double inches)
 QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString& spe)
 {
     QStringList chunks { QString() };
+    qsizetype chunkBytes = 0; // of chunks.last() in UTF-8
     for (int i = 0; i < vars.size(); ++i) {
         const QString key = vars.keyAt(i);
         if (key.isEmpty())
             continue;
         const QString pair = key + QLatin1Char('=') + vars.value(key).toText() + QLatin1Char(';');
         // The PPD is UTF-8: its line limit counts bytes.
-        if (chunks.last().toUtf8().size() + pair.toUtf8().size() + 16 > 255)
+        const qsizetype pairBytes = pair.toUtf8().size();
+        if (chunkBytes + pairBytes + 16 > 255) {
             chunks.append(QString());
+            chunkBytes = 0;
+        }
         chunks.last() += pair;
+        chunkBytes += pairBytes;
     }
     QString out;
     for (int n = 0; n < chunks.size(); ++n)

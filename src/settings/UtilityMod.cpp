@@ -40,7 +40,10 @@ const char* const kCouldNotOpen = "Could Not Open Database";
 
 void SetPrintSetDefaults()
 {
-    printerVars = settings::defaultRecord();
+    // Built once; the record shares its lists until a key is set, so every
+    // read-back starts from the defaults without building every key again.
+    static const PrinterVars defaults = settings::defaultRecord();
+    printerVars = defaults;
 }
 
 QString reasourcesLoc()

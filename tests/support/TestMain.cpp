@@ -6,6 +6,21 @@
 #include <QApplication>
 
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime of GCC 12 (and of LLVM before 17) takes a dynamic TLS
+// block that glibc (2.25 and later) happens to place 16 bytes past a page
+// boundary for one with the header of glibc 2.19, and reads a bogus range from
+// the words before it. A program that has loaded a library with dynamic TLS
+// (the image plug-ins, the network module) can then crash in the leak checker
+// at exit after every test passed ("Tracer caught signal 11"). Without the
+// __tls_get_addr interception those blocks are not scanned as ranges of their
+// own; glibc allocates them with malloc, so they stay heap blocks the leak
+// checker reaches from the thread's TLS.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
 
 int main(int argc, char** argv)
 {
