@@ -17,8 +17,8 @@ bool askPassword()
     auto& c = MainMod::credentials();
     c.forget();
     const QString user = MainMod::getUser();
-    err() << "Administrator password for " << user << ": ";
-    err().flush();
+    // Echo goes off before the prompt shows, so nothing typed in answer to
+    // the prompt can be echoed.
     termios saved {};
     const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (tty) {
@@ -26,6 +26,8 @@ bool askPassword()
         quiet.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+    err() << "Administrator password for " << user << ": ";
+    err().flush();
     char buffer[512] = {};
     const bool got = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
     if (tty)
