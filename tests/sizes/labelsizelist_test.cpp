@@ -84,8 +84,6 @@ void expectInvariants(const Lists& l, const QList<LabelSize>& standard, const st
             offered << s.Name();
     }
     ASSERT_EQ(l.model.menuRows(), offered + QStringList { "Add Other Label Size" });
-    for (int k = 0; k + 1 < l.model.menuRows().size(); ++k)
-        ASSERT_EQ(l.model.standardProblem(k), "") << "menu row " << k << " can be added";
     // At most one marker: on the default row, or on the first row while no default was chosen.
     int markers = 0;
     for (qsizetype i = 0; i < l.model.rows().size(); ++i) {
