@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "BuildConfig.h"
+#include "BuildEdition.h"
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainModBasics.h"
@@ -92,12 +93,20 @@ QList<Edition> editions()
     };
 }
 
-bool isDymoBuild()
+} // namespace
+
+QString buildEdition()
 {
-    return QString::fromUtf8(CV_EDITION).compare(QLatin1String("Dymo"), Qt::CaseInsensitive) == 0;
+    return QString::fromUtf8(CV_EDITION);
 }
 
-} // namespace
+QStringList editionMakes()
+{
+    QStringList makes;
+    for (const Edition& e : editions())
+        makes << e.make;
+    return makes;
+}
 
 void SetDriverTypeFor(const QString& edition)
 {
@@ -114,7 +123,7 @@ void SetDriverTypeFor(const QString& edition)
 
 void SetDriverType()
 {
-    SetDriverTypeFor(QString::fromUtf8(CV_EDITION));
+    SetDriverTypeFor(buildEdition());
 }
 
 // ---- Label sizes ----------------------------------------------------------
@@ -210,12 +219,23 @@ const QList<StandardSizeRow>& stockSizeRows()
     return rows;
 }
 
+const QList<StandardSizeRow>& standardSizeRowsFor(const QString& edition)
+{
+    return edition.compare(QLatin1String("Dymo"), Qt::CaseInsensitive) == 0 ? stockSizeRows() : generalSizeRows();
+}
+
+QList<LabelSize> standardSizesFor(const QString& edition)
+{
+    QList<LabelSize> sizes;
+    for (const StandardSizeRow& row : standardSizeRowsFor(edition))
+        sizes.append(
+            LabelSize(MainMod::iscommafunc(QString::fromUtf8(row.name)), row.widthInches, row.heightInches, false));
+    return sizes;
+}
+
 void SetDefaultLabelSizes()
 {
-    defaultSizes.clear();
-    for (const StandardSizeRow& row : isDymoBuild() ? stockSizeRows() : generalSizeRows())
-        defaultSizes.append(
-            LabelSize(MainMod::iscommafunc(QString::fromUtf8(row.name)), row.widthInches, row.heightInches, false));
+    defaultSizes = standardSizesFor(App().driverType);
 }
 
 void clearSizes()

@@ -32,6 +32,11 @@ QString reasourcesLoc();
 
 // ---- Build edition --------------------------------------------------------
 extern QString rasterName; // "rastertocorvantis" until SetDriverType runs
+// The edition this build was made for (the build setting, as given).
+QString buildEdition();
+// The makes of the edition table, in the order they are tested. Every build
+// holds the whole table, so any edition can be run (SetDriverTypeFor).
+QStringList editionMakes();
 // Sets App().driverType and rasterName for the edition this build was made for.
 void SetDriverType();
 // The same for a named edition (a make of the edition table); an unknown name
@@ -43,10 +48,11 @@ QString postageMake();
 // ---- Label sizes ----------------------------------------------------------
 extern QList<LabelSize> sizes; // the printer's sizes, in list order
 extern int defaultSizeIndex; // index into sizes of the default, or -1
-extern QList<LabelSize> defaultSizes; // standard sizes still on offer
-// Rebuilds defaultSizes from the edition's standard list (names through
-// MainMod::iscommafunc). The Dymo edition offers the stock list, every other
-// edition the general list.
+// The standard sizes not in the list; the menu offers those whose page-size
+// keyword no listed size has (see LabelSizeList).
+extern QList<LabelSize> defaultSizes;
+// Rebuilds defaultSizes from the standard list of the running edition
+// (App().driverType, which SetDriverType sets to the build's).
 void SetDefaultLabelSizes();
 // Helpers that keep defaultSizeIndex valid while the list changes.
 void clearSizes(); // empties sizes, defaultSizeIndex -1
@@ -62,6 +68,12 @@ struct StandardSizeRow {
 // The two standard lists, as built into the program.
 const QList<StandardSizeRow>& generalSizeRows(); // 10 rows
 const QList<StandardSizeRow>& stockSizeRows(); // 67 rows (Dymo stock)
+// The standard list of a named edition: the Dymo edition offers the stock
+// list, every other edition (and an unknown name) the general list.
+const QList<StandardSizeRow>& standardSizeRowsFor(const QString& edition);
+// The standard sizes of a named edition, new objects in the list's order,
+// names through MainMod::iscommafunc.
+QList<LabelSize> standardSizesFor(const QString& edition);
 
 // ---- Model catalogue ------------------------------------------------------
 extern PrinterModel model; // the chosen entry; isNull() until chosen

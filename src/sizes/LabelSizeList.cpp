@@ -4,6 +4,8 @@
 #include "settings/HelperMod.h"
 #include "settings/UtilityMod.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace cv {
@@ -125,11 +127,24 @@ QString LabelSizeList::emptyListMessage()
 
 // ---- State ------------------------------------------------------------------------
 
+QList<int> LabelSizeList::offeredIndexes() const
+{
+    QSet<QString> listed;
+    for (const LabelSize& s : *m_sizes)
+        listed.insert(s.InternalName());
+    QList<int> offered;
+    for (qsizetype k = 0; k < m_defaults->size(); ++k) {
+        if (!listed.contains(m_defaults->at(k).InternalName()))
+            offered << int(k);
+    }
+    return offered;
+}
+
 QStringList LabelSizeList::menuRows() const
 {
     QStringList rows;
-    for (const LabelSize& s : *m_defaults)
-        rows << s.Name();
+    for (int k : offeredIndexes())
+        rows << m_defaults->at(k).Name();
     rows << addOtherText();
     return rows;
 }
@@ -214,11 +229,18 @@ void LabelSizeList::appendRow(
     m_sizes->append(size);
 }
 
+int LabelSizeList::standardIndex(int menuRow) const
+{
+    const QList<int> offered = offeredIndexes();
+    return menuRow >= 0 && menuRow < offered.size() ? offered.at(menuRow) : -1;
+}
+
 QString LabelSizeList::standardProblem(int k) const
 {
-    if (k < 0 || k >= m_defaults->size())
+    const int index = standardIndex(k);
+    if (index < 0)
         return {};
-    const QString keyword = m_defaults->at(k).InternalName();
+    const QString keyword = m_defaults->at(index).InternalName();
     for (const LabelSize& s : *m_sizes) {
         if (s.InternalName() == keyword)
             return duplicateMessage();
@@ -228,13 +250,14 @@ QString LabelSizeList::standardProblem(int k) const
 
 bool LabelSizeList::addStandard(int k)
 {
-    if (k < 0 || k >= m_defaults->size() || !standardProblem(k).isEmpty())
+    const int index = standardIndex(k);
+    if (index < 0 || !standardProblem(k).isEmpty())
         return false;
-    const LabelSize s = m_defaults->at(k);
+    const LabelSize s = m_defaults->at(index);
     appendRow(s, k);
     if (m_rows.size() == 1)
         m_rows[0].cells[3] = defaultMarker();
-    m_defaults->removeAt(k);
+    m_defaults->removeAt(index);
     return true;
 }
 

@@ -41,7 +41,13 @@ struct FixedSize {
 //
 // Invariants kept by every operation: rows().size() == sizes.size() and row
 // i shows sizes[i]; defaultIndex is -1 or a valid position; the menu is the
-// names of defaultSizes followed by "Add Other Label Size".
+// names of the standard sizes on offer followed by "Add Other Label Size".
+//
+// A page-size keyword names one size of a PPD, so the list never holds two
+// sizes with one keyword. Standard sizes of the same points (twins) therefore
+// share the menu: the menu offers a size of defaultSizes only while no listed
+// size has its keyword; the others stay in defaultSizes, held back, and come
+// back to the menu, in their place, once nothing listed shares their keyword.
 class LabelSizeList {
 public:
     LabelSizeList(QList<LabelSize>& sizes, QList<LabelSize>& defaultSizes, int& defaultIndex);
@@ -76,7 +82,10 @@ public:
     int defaultIndex() const { return *m_defaultIndex; }
     const QList<SizeRow>& rows() const { return m_rows; }
     int rowCount() const { return int(m_rows.size()); }
-    // The standard-size menu: the names of defaultSizes, then "Add Other Label Size".
+    // Positions in defaultSizes of the sizes on offer, in menu order: those
+    // whose page-size keyword no listed size has.
+    QList<int> offeredIndexes() const;
+    // The standard-size menu: the names of the sizes on offer, then "Add Other Label Size".
     QStringList menuRows() const;
     // True when every invariant above holds.
     bool consistent() const;
@@ -98,13 +107,13 @@ public:
     void setRowsWithoutTags(const QList<SizeRow>& rows);
 
     // ---- Operations ------------------------------------------------------------
-    // Why element k of defaultSizes cannot be added: empty when it can, the
+    // Why the size of menu row k cannot be added: empty when it can, the
     // duplicate message when a size with its page-size keyword is listed
     // already (the queue would offer only one of them).
     QString standardProblem(int k) const;
-    // Adds element k of defaultSizes (menu row k). False when k names no
-    // standard size or standardProblem(k) refuses it. The first row of an
-    // empty list gets the marker.
+    // Adds the size of menu row k, taking it out of defaultSizes. False when
+    // k names no standard size or standardProblem(k) refuses it. The first
+    // row of an empty list gets the marker.
     bool addStandard(int k);
     // Adds a size the user typed in. Returns the message to show, empty on
     // success. Width and height are read by `locale`; they must be numbers
@@ -113,8 +122,9 @@ public:
     QString addOther(const QString& name, const QString& widthText, const QString& heightText, bool mm,
         const QLocale& locale = QLocale());
     // Removes row i (false when i names no row). A row whose tag is not -1
-    // sends its size back to the end of defaultSizes; the default index
-    // follows its size (-1 when the default itself goes).
+    // sends its size back to the end of defaultSizes (offered once no listed
+    // size shares its keyword); the default index follows its size (-1 when
+    // the default itself goes).
     bool removeAt(int i);
     // Marks row i as the only default row and makes it the default (false
     // when i names no row).
@@ -129,6 +139,7 @@ public:
     bool postageSizesAdded() const { return m_postageAdded; }
 
 private:
+    int standardIndex(int menuRow) const; // -1 when the row offers no size
     void appendRow(
         const LabelSize& size, std::optional<int> tag, const QString& width = {}, const QString& height = {});
 

@@ -186,7 +186,7 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        UM::SetDriverType();
+        UM::SetDriverTypeFor("Datamax");
         UM::eol = QStringLiteral("\r");
         UM::spe = QStringLiteral("\"");
         UM::extractionImage.clear();

@@ -2,6 +2,7 @@
 // shared queue, gives a PPD that cupstestppd accepts (only the warnings about
 // non-Adobe size names and the PCFileName) and that libcups opens.
 #include "CatalogueRecords.h"
+#include "PpdChecks.h"
 #include "PpdTestSupport.h"
 
 #include "platform/Command.h"
@@ -10,7 +11,6 @@
 #include "ppd/PpdReadBack.h"
 #include "ppd/PpdWriter.h"
 #include "ppd/QueueName.h"
-#include "PpdChecks.h"
 #include "PrivateCupsd.h"
 #include "TempRoot.h"
 #include "wizard/WizardController.h"

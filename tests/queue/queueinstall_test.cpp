@@ -1,5 +1,5 @@
-#include "BuildConfig.h"
 #include "DirectShell.h"
+#include "Editions.h"
 #include "FakePrinter.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
@@ -462,9 +462,7 @@ TEST_F(QueueOnScheduler, StaleCopiesAreRemovedWhenTheSchedulerAnswers)
 TEST_F(QueueOnScheduler, GeneratedPpdQueuePrintsATestLabelThroughTheFilter)
 {
     // The Dymo edition reduces label sizes in its PPDs; this checks the default edition's.
-    if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
-        GTEST_SKIP() << "checks the default edition's page sizes";
-    UM::SetDriverType();
+    const cv::test::ScopedEdition edition("Datamax");
     UM::eol = "\r";
     UM::spe = "\"";
     UM::printerVars.setText("Name", "Shipping Desk");

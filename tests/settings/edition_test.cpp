@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "BuildConfig.h"
+#include "Editions.h"
 #include "settings/UtilityMod.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +67,37 @@ TEST(BuildEdition, PostageMakeIsANeutralBuildSetting)
 
 TEST(BuildEdition, TheBuildsOwnEdition)
 {
+    const QString edition = UtilityMod::buildEdition();
+    EXPECT_FALSE(edition.isEmpty());
+    const bool known = cv::test::buildEditions().contains(edition, Qt::CaseInsensitive);
+    applyFresh(edition);
+    const QString make = cv::App().driverType;
+    const QString raster = UtilityMod::rasterName;
+
+    cv::App().driverType = QStringLiteral("Zebra");
     UtilityMod::SetDriverType();
     UtilityMod::SetDriverType();
-    const QString edition = QStringLiteral(CV_EDITION);
-    if (edition == QLatin1String("Datamax")) {
-        EXPECT_EQ(cv::App().driverType, "Datamax");
-        EXPECT_EQ(UtilityMod::rasterName, "rastertocorvantisDP");
-    } else if (edition == QLatin1String("Dymo")) {
-        EXPECT_EQ(cv::App().driverType, "Dymo");
-        EXPECT_EQ(UtilityMod::rasterName, "rastertocorvantisDyP");
+    EXPECT_EQ(cv::App().driverType, make);
+    EXPECT_EQ(UtilityMod::rasterName, raster);
+    if (known) {
+        EXPECT_EQ(make.compare(edition, Qt::CaseInsensitive), 0);
     } else {
-        EXPECT_TRUE(UtilityMod::rasterName.startsWith("rastertocorvantis"));
-        EXPECT_TRUE(UtilityMod::rasterName.endsWith("P"));
+        EXPECT_EQ(make, "Zebra");
+        EXPECT_EQ(raster, "rastertocorvantisP");
+    }
+}
+
+// The editions a build can name and the program's table are the same list,
+// so every edition a build can be made for runs in every build's tests.
+TEST(BuildEdition, TheBuildsListAndTheProgramsTableAgree)
+{
+    const QStringList built = cv::test::buildEditions();
+    EXPECT_EQ(built.size(), 16);
+    EXPECT_EQ(built, UtilityMod::editionMakes());
+    EXPECT_TRUE(built.contains(UtilityMod::postageMake()));
+    for (const QString& edition : built) {
+        applyFresh(edition);
+        EXPECT_EQ(cv::App().driverType, edition) << "not the fallback: " << edition.toStdString();
     }
 }
 

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "BuildConfig.h"
+#include "Editions.h"
 #include "settings/HelperMod.h"
 #include "settings/UtilityMod.h"
 
@@ -11,6 +11,7 @@
 using cv::LabelSize;
 namespace HelperMod = cv::HelperMod;
 namespace UtilityMod = cv::UtilityMod;
+using cv::test::sizeNames;
 
 TEST(HelperMod, Conversions)
 {
@@ -179,52 +180,70 @@ TEST(StandardSizes, StockListRowsAndSharedKeywords)
     EXPECT_EQ(LabelSize("", stock[65].widthInches, stock[65].heightInches, false).InternalName(), "w154h7680");
 }
 
-TEST(StandardSizes, EditionPicksItsListAndEveryCallMakesNewObjects)
+TEST(StandardSizes, TheRunningEditionPicksItsListAndEveryCallMakesNewObjects)
 {
+    struct Case {
+        const char* edition;
+        const QList<UtilityMod::StandardSizeRow>& rows;
+        int taken;
+    };
+    const QList<Case> cases {
+        { "Datamax", UtilityMod::generalSizeRows(), 2 }, // the default edition
+        { "Zebra", UtilityMod::generalSizeRows(), 9 }, // every other edition but one
+        { "Dymo", UtilityMod::stockSizeRows(), 3 }, // the one with the stock list
+        { "dymo", UtilityMod::stockSizeRows(), 66 }, // names compared without regard to case
+        { "NoSuchMake", UtilityMod::generalSizeRows(), 0 }, // the fallback edition
+    };
     cv::App().isComma = 0;
-    UtilityMod::SetDefaultLabelSizes();
-    const bool dymo = QStringLiteral(CV_EDITION) == QLatin1String("Dymo");
-    const auto& rows = dymo ? UtilityMod::stockSizeRows() : UtilityMod::generalSizeRows();
-    ASSERT_EQ(UtilityMod::defaultSizes.size(), rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(UtilityMod::defaultSizes[i].Name(), QString::fromUtf8(rows[i].name));
-        EXPECT_DOUBLE_EQ(UtilityMod::defaultSizes[i].WidthInches(), rows[i].widthInches);
-        EXPECT_DOUBLE_EQ(UtilityMod::defaultSizes[i].HeightInches(), rows[i].heightInches);
-    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        const cv::test::ScopedEdition edition(c.edition);
+        UtilityMod::SetDefaultLabelSizes();
+        ASSERT_EQ(UtilityMod::defaultSizes.size(), c.rows.size());
+        for (int i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(UtilityMod::defaultSizes[i].Name(), QString::fromUtf8(c.rows[i].name));
+            EXPECT_DOUBLE_EQ(UtilityMod::defaultSizes[i].WidthInches(), c.rows[i].widthInches);
+            EXPECT_DOUBLE_EQ(UtilityMod::defaultSizes[i].HeightInches(), c.rows[i].heightInches);
+        }
+        EXPECT_EQ(sizeNames(UtilityMod::standardSizesFor(c.edition)), sizeNames(UtilityMod::defaultSizes));
 
-    // The wizard takes a standard size into the printer's list ...
-    UtilityMod::clearSizes();
-    const int taken = dymo ? 3 : 2;
-    UtilityMod::sizes.append(UtilityMod::defaultSizes.takeAt(taken));
-    UtilityMod::SetDefaultLabelSizes();
-    // ... and the next call offers it again, as a new object.
-    ASSERT_EQ(UtilityMod::defaultSizes.size(), rows.size());
-    EXPECT_EQ(UtilityMod::defaultSizes[taken].Name(), UtilityMod::sizes.first().Name());
-    EXPECT_FALSE(UtilityMod::defaultSizes[taken].sameSize(UtilityMod::sizes.first()));
-    UtilityMod::clearSizes();
+        // The wizard takes a standard size into the printer's list ...
+        UtilityMod::clearSizes();
+        UtilityMod::sizes.append(UtilityMod::defaultSizes.takeAt(c.taken));
+        UtilityMod::SetDefaultLabelSizes();
+        // ... and the next call offers it again, as a new object.
+        ASSERT_EQ(UtilityMod::defaultSizes.size(), c.rows.size());
+        EXPECT_EQ(UtilityMod::defaultSizes[c.taken].Name(), UtilityMod::sizes.first().Name());
+        EXPECT_FALSE(UtilityMod::defaultSizes[c.taken].sameSize(UtilityMod::sizes.first()));
+        UtilityMod::clearSizes();
+    }
 }
 
 TEST(StandardSizes, NamesUnderADecimalCommaLocale)
 {
-    cv::App().isComma = 1;
-    UtilityMod::SetDefaultLabelSizes();
-    QHash<QString, LabelSize> byOriginal;
-    const bool dymo = QStringLiteral(CV_EDITION) == QLatin1String("Dymo");
-    const auto& rows = dymo ? UtilityMod::stockSizeRows() : UtilityMod::generalSizeRows();
-    ASSERT_EQ(UtilityMod::defaultSizes.size(), rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        byOriginal.insert(QString::fromUtf8(rows[i].name), UtilityMod::defaultSizes[i]);
-    cv::App().isComma = 0;
+    for (const char* edition : { "Datamax", "Dymo" }) {
+        SCOPED_TRACE(edition);
+        const bool dymo = QLatin1String(edition) == QLatin1String("Dymo");
+        cv::App().isComma = 1;
+        const QList<LabelSize> sizes = UtilityMod::standardSizesFor(edition);
+        cv::App().isComma = 0;
+        QHash<QString, LabelSize> byOriginal;
+        const auto& rows = UtilityMod::standardSizeRowsFor(edition);
+        ASSERT_EQ(sizes.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            byOriginal.insert(QString::fromUtf8(rows[i].name), sizes[i]);
 
-    EXPECT_EQ(byOriginal.value("Label 40 x 20 mm", LabelSize("", 0, 0, false)).Name(), "Label 40 x 20 mm");
-    const LabelSize half = byOriginal.value("Label 1/2 x 1/4 inches 12.5 x 6.25 mm", LabelSize("", 0, 0, false));
-    EXPECT_EQ(half.Name(), "Label 1/2 x 1/4 inches 12,5 x 6,25 mm");
-    EXPECT_DOUBLE_EQ(half.WidthInches(), 0.5); // the size itself is untouched
-    EXPECT_EQ(byOriginal.value("Label 4 x 6.25 inches 101.6 x 158.75 mm", LabelSize("", 0, 0, false)).Name(),
-        "Label 4 x 6,25 inches 101,6 x 158,75 mm");
-    if (dymo) {
-        EXPECT_EQ(byOriginal.value("Continuous, Wide 2.14 x 11.00 inches 54.33 x 279.40 mm", LabelSize("", 0, 0, false))
-                      .Name(),
-            "Continuous, Wide 2,14 x 11,00 inches 54,33 x 279,40 mm");
+        EXPECT_EQ(byOriginal.value("Label 40 x 20 mm", LabelSize("", 0, 0, false)).Name(), "Label 40 x 20 mm");
+        const LabelSize half = byOriginal.value("Label 1/2 x 1/4 inches 12.5 x 6.25 mm", LabelSize("", 0, 0, false));
+        EXPECT_EQ(half.Name(), "Label 1/2 x 1/4 inches 12,5 x 6,25 mm");
+        EXPECT_DOUBLE_EQ(half.WidthInches(), 0.5); // the size itself is untouched
+        EXPECT_EQ(byOriginal.value("Label 4 x 6.25 inches 101.6 x 158.75 mm", LabelSize("", 0, 0, false)).Name(),
+            "Label 4 x 6,25 inches 101,6 x 158,75 mm");
+        if (dymo) {
+            EXPECT_EQ(
+                byOriginal.value("Continuous, Wide 2.14 x 11.00 inches 54.33 x 279.40 mm", LabelSize("", 0, 0, false))
+                    .Name(),
+                "Continuous, Wide 2,14 x 11,00 inches 54,33 x 279,40 mm");
+        }
     }
 }

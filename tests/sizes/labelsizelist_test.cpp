@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QSet>
 
 using cv::LabelSize;
 using cv::LabelSizeList;
@@ -13,16 +14,25 @@ using cv::SizeRow;
 
 namespace {
 
-QList<LabelSize> standardSizes()
+// The size-list cases use the default edition's standard sizes (ten sizes,
+// no two with one keyword) unless they name another.
+const char* const kEdition = "Datamax";
+// The edition whose standard sizes include twins (sizes of the same points).
+const char* const kTwinsEdition = "Dymo";
+
+QList<LabelSize> standardSizes(const QString& edition = kEdition)
 {
-    cv::UtilityMod::SetDefaultLabelSizes();
-    return cv::UtilityMod::defaultSizes;
+    return cv::UtilityMod::standardSizesFor(edition);
 }
 
-// A model over lists of its own, starting with the edition's standard sizes.
+// A model over lists of its own, starting with an edition's standard sizes.
 struct Lists {
+    explicit Lists(const QString& edition = kEdition)
+        : defaults(standardSizes(edition))
+    {
+    }
     QList<LabelSize> sizes;
-    QList<LabelSize> defaults = standardSizes();
+    QList<LabelSize> defaults;
     int index = -1;
     LabelSizeList model { sizes, defaults, index };
 };
@@ -43,6 +53,14 @@ int countSame(const QList<LabelSize>& list, const LabelSize& size)
     return n;
 }
 
+QStringList keywords(const QList<LabelSize>& list)
+{
+    QStringList out;
+    for (const LabelSize& s : list)
+        out << s.InternalName();
+    return out;
+}
+
 // Every invariant the list keeps after each operation.
 void expectInvariants(const Lists& l, const QList<LabelSize>& standard, const std::string& step)
 {
@@ -56,7 +74,16 @@ void expectInvariants(const Lists& l, const QList<LabelSize>& standard, const st
         ASSERT_EQ(countSame(l.sizes, s) + countSame(l.defaults, s), 1) << s.Name().toStdString();
     for (const LabelSize& s : l.defaults)
         ASSERT_EQ(countSame(standard, s), 1) << "only standard sizes are offered: " << s.Name().toStdString();
-    ASSERT_EQ(l.model.menuRows(), names(l.defaults) + QStringList { "Add Other Label Size" });
+    // No keyword is listed twice, and the menu offers, in the standard sizes'
+    // order, exactly those whose keyword is not listed.
+    const QStringList listed = keywords(l.sizes);
+    ASSERT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size()) << listed.join(' ').toStdString();
+    QStringList offered;
+    for (const LabelSize& s : l.defaults) {
+        if (!listed.contains(s.InternalName()))
+            offered << s.Name();
+    }
+    ASSERT_EQ(l.model.menuRows(), offered + QStringList { "Add Other Label Size" });
     // At most one marker: on the default row, or on the first row while no default was chosen.
     int markers = 0;
     for (qsizetype i = 0; i < l.model.rows().size(); ++i) {
@@ -72,63 +99,78 @@ void expectInvariants(const Lists& l, const QList<LabelSize>& standard, const st
 
 TEST(LabelSizeList, RandomOperationsKeepTheListsInStep)
 {
-    const QList<LabelSize> standard = standardSizes();
-    ASSERT_FALSE(standard.isEmpty());
-    for (quint32 seed = 1; seed <= 40; ++seed) {
-        QRandomGenerator rng(seed);
-        Lists l;
-        l.defaults = standard;
-        int otherCount = 0;
-        for (int step = 0; step < 200; ++step) {
-            const int rows = l.model.rowCount();
-            std::string what;
-            switch (rng.bounded(6)) {
-            case 0:
-            case 1: {
-                const int k = int(rng.bounded(l.defaults.size() + 2)) - 1; // also out of range
-                const bool valid = k >= 0 && k < l.defaults.size();
-                EXPECT_EQ(l.model.addStandard(k), valid);
-                what = "add standard " + std::to_string(k);
-                break;
-            }
-            case 2: {
-                ++otherCount;
-                const QString w = QString::number(10 + otherCount);
-                const QString problem = l.model.addOther(" other " + w, w, "30", true, QLocale::c());
-                EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-                what = "add other";
-                break;
-            }
-            case 3: {
-                const int i = int(rng.bounded(rows + 2)) - 1;
-                EXPECT_EQ(l.model.removeAt(i), i >= 0 && i < rows);
-                what = "remove " + std::to_string(i);
-                break;
-            }
-            case 4: {
-                const int i = int(rng.bounded(rows + 2)) - 1;
-                EXPECT_EQ(l.model.makeDefault(i), i >= 0 && i < rows);
-                if (i >= 0 && i < rows) {
-                    EXPECT_EQ(l.index, i);
+    for (const char* edition : { kEdition, kTwinsEdition }) {
+        const QList<LabelSize> standard = standardSizes(edition);
+        ASSERT_FALSE(standard.isEmpty());
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            QRandomGenerator rng(seed);
+            Lists l;
+            l.defaults = standard;
+            int otherCount = 0;
+            for (int step = 0; step < 200; ++step) {
+                const int rows = l.model.rowCount();
+                std::string what;
+                switch (rng.bounded(7)) {
+                case 0:
+                case 1: {
+                    const int offered = int(l.model.menuRows().size()) - 1;
+                    const int k = int(rng.bounded(offered + 2)) - 1; // also out of range
+                    const bool valid = k >= 0 && k < offered;
+                    EXPECT_EQ(l.model.addStandard(k), valid);
+                    what = "add standard " + std::to_string(k);
+                    break;
                 }
-                what = "make default " + std::to_string(i);
-                break;
-            }
-            default:
-                if (rng.bounded(4) == 0) {
-                    // Wizard start: the list empties and the standard sizes are rebuilt.
-                    l.model.clear();
-                    l.model.setStandardSizes(standard);
-                    EXPECT_EQ(l.index, -1);
-                    what = "reset";
-                } else {
-                    what = "nothing";
+                case 2: {
+                    ++otherCount;
+                    const QString w = QString::number(10 + otherCount);
+                    const QString problem = l.model.addOther(" other " + w, w, "30", true, QLocale::c());
+                    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+                    what = "add other";
+                    break;
                 }
+                case 6: {
+                    // A typed-in size with the points of a standard size: added
+                    // only while no listed size has them.
+                    const LabelSize& twin = standard.at(int(rng.bounded(standard.size())));
+                    const bool listed = keywords(l.sizes).contains(twin.InternalName());
+                    const QString problem = l.model.addOther("typed", QString::number(twin.WidthInches(), 'g', 17),
+                        QString::number(twin.HeightInches(), 'g', 17), false, QLocale::c());
+                    EXPECT_EQ(problem, listed ? LabelSizeList::duplicateMessage() : QString());
+                    what = "type in " + twin.Name().toStdString();
+                    break;
+                }
+                case 3: {
+                    const int i = int(rng.bounded(rows + 2)) - 1;
+                    EXPECT_EQ(l.model.removeAt(i), i >= 0 && i < rows);
+                    what = "remove " + std::to_string(i);
+                    break;
+                }
+                case 4: {
+                    const int i = int(rng.bounded(rows + 2)) - 1;
+                    EXPECT_EQ(l.model.makeDefault(i), i >= 0 && i < rows);
+                    if (i >= 0 && i < rows) {
+                        EXPECT_EQ(l.index, i);
+                    }
+                    what = "make default " + std::to_string(i);
+                    break;
+                }
+                default:
+                    if (rng.bounded(4) == 0) {
+                        // Wizard start: the list empties and the standard sizes are rebuilt.
+                        l.model.clear();
+                        l.model.setStandardSizes(standard);
+                        EXPECT_EQ(l.index, -1);
+                        what = "reset";
+                    } else {
+                        what = "nothing";
+                    }
+                }
+                expectInvariants(l, standard,
+                    std::string(edition) + " seed " + std::to_string(seed) + " step " + std::to_string(step) + " "
+                        + what);
+                if (HasFatalFailure())
+                    return;
             }
-            expectInvariants(
-                l, standard, "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + what);
-            if (HasFatalFailure())
-                return;
         }
     }
 }
@@ -244,16 +286,78 @@ TEST(LabelSizeList, OtherSizeEntryIsCheckedInOrderAndByTheUsersLocale)
                   QString::number(l.sizes.at(2).HeightInches()), false, QLocale::c()),
         LabelSizeList::duplicateMessage());
 
-    // A standard size whose keyword is listed already is refused the same way
-    // and stays on offer, so the list and the queue never disagree.
-    const int fourBySix = int(l.model.menuRows().indexOf("Label 4 x 6 inches 101.6 x 152.4 mm"));
-    ASSERT_GE(fourBySix, 0);
-    const QStringList menu = l.model.menuRows();
-    EXPECT_EQ(l.model.standardProblem(fourBySix), LabelSizeList::duplicateMessage());
-    EXPECT_FALSE(l.model.addStandard(fourBySix));
-    EXPECT_EQ(l.model.menuRows(), menu);
+    // A standard size whose keyword is listed already (here by the typed
+    // "  4x6 ") is not on offer while it is; it comes back, in its place,
+    // when the typed size goes.
+    const QString fourBySix = "Label 4 x 6 inches 101.6 x 152.4 mm";
+    EXPECT_FALSE(l.model.menuRows().contains(fourBySix));
+    EXPECT_TRUE(names(l.defaults).contains(fourBySix));
     EXPECT_EQ(l.sizes.size(), 3);
-    EXPECT_EQ(l.model.standardProblem(0), "");
+    for (int k = 0; k + 1 < l.model.menuRows().size(); ++k)
+        EXPECT_EQ(l.model.standardProblem(k), "");
+    ASSERT_TRUE(l.model.removeAt(0));
+    EXPECT_EQ(l.model.menuRows().indexOf(fourBySix), names(l.defaults).indexOf(fourBySix));
+    EXPECT_GE(l.model.menuRows().indexOf(fourBySix), 0);
+}
+
+// Standard sizes of the same points share one keyword, which a PPD lists
+// once: while one of them is listed, the menu offers none of the others.
+TEST(LabelSizeList, TwinsAreHeldBackWhileOneIsListed)
+{
+    Lists l(kTwinsEdition);
+    const QStringList all = names(l.defaults);
+    const QString address = "30252 Address 1.10 x 3.50 inches 27.87 x 88.90 mm";
+    const QStringList twins { "30320 Address 1.10 x 3.50 inches 27.87 x 88.90 mm",
+        "99010 Standard Address 1.10 x 3.50 inches 27.87 x 88.90 mm" };
+    const int row = int(l.model.menuRows().indexOf(address));
+    ASSERT_GE(row, 0);
+
+    ASSERT_TRUE(l.model.addStandard(row));
+    EXPECT_EQ(l.sizes.at(0).InternalName(), "w79h252");
+    for (const QString& twin : twins) {
+        EXPECT_FALSE(l.model.menuRows().contains(twin)) << twin.toStdString();
+        EXPECT_TRUE(names(l.defaults).contains(twin)) << "held back, not dropped";
+    }
+    EXPECT_EQ(l.model.menuRows().size(), all.size() - 3 + 1);
+    // Typed in, the same points are refused as before.
+    EXPECT_EQ(l.model.addOther("Mine", "1.1", "3.5", false, QLocale::c()), LabelSizeList::duplicateMessage());
+
+    // Another size comes and goes: the twins stay held back.
+    ASSERT_TRUE(l.model.addStandard(0));
+    ASSERT_TRUE(l.model.removeAt(1));
+    for (const QString& twin : twins)
+        EXPECT_FALSE(l.model.menuRows().contains(twin));
+
+    // The listed one goes: it returns at the end (after the size removed
+    // before), its twins in their places.
+    ASSERT_TRUE(l.model.removeAt(0));
+    EXPECT_EQ(l.model.menuRows(), names(l.defaults) + QStringList { "Add Other Label Size" });
+    EXPECT_EQ(l.model.menuRows().mid(all.size() - 2, 2), (QStringList { all.at(0), address }));
+    for (const QString& twin : twins)
+        EXPECT_EQ(l.model.menuRows().indexOf(twin), all.indexOf(twin) - 2) << twin.toStdString();
+
+    // A twin of it can now be added, and holds back the first.
+    ASSERT_TRUE(l.model.addStandard(int(l.model.menuRows().indexOf(twins.at(1)))));
+    EXPECT_FALSE(l.model.menuRows().contains(address));
+    EXPECT_FALSE(l.model.menuRows().contains(twins.at(0)));
+
+    // Every size taken from the top: one of each keyword is listed, the menu
+    // holds only "Add Other Label Size", and every standard size is listed or
+    // held back with a listed twin.
+    Lists every(kTwinsEdition);
+    while (every.model.addStandard(0)) { }
+    EXPECT_EQ(every.model.menuRows(), QStringList { "Add Other Label Size" });
+    const QStringList listed = keywords(every.sizes);
+    QSet<QString> distinct;
+    for (const LabelSize& s : standardSizes(kTwinsEdition))
+        distinct.insert(s.InternalName());
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), distinct);
+    EXPECT_EQ(listed.size(), distinct.size());
+    EXPECT_EQ(every.sizes.size() + every.defaults.size(), all.size());
+    // The first of each group is the one listed: the menu's order is kept.
+    EXPECT_TRUE(names(every.sizes).contains(address));
+    for (const QString& twin : twins)
+        EXPECT_FALSE(names(every.sizes).contains(twin));
 }
 
 TEST(LabelSizeList, DefaultFollowsItsSizeThroughRemovals)

@@ -1,52 +1,33 @@
 // Wizard pages 8 and 9 and the label-size editor, driven by clicks and keys.
-#include "BuildConfig.h"
 #include "app/AppState.h"
+#include "Editions.h"
 #include "mainwindow/ui/Window1.h"
 #include "ScriptedDialogs.h"
 #include "settings/UtilityMod.h"
 #include "sizes/ui/editSizesWin.h"
 #include "sizes/ui/LabelSizeListUi.h"
+#include "WidgetRows.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 using cv::LabelSize;
 using cv::LabelSizeList;
+using cv::test::column;
+using cv::test::comboRows;
+using cv::test::sizeNames;
 using cv::UtilityMod::defaultSizeIndex;
 using cv::UtilityMod::defaultSizes;
 using cv::UtilityMod::sizes;
 
 namespace {
-
-QStringList comboRows(const QComboBox* box)
-{
-    QStringList rows;
-    for (int i = 0; i < box->count(); ++i)
-        rows << box->itemText(i);
-    return rows;
-}
-
-QStringList column(const QTreeWidget* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(c);
-    return out;
-}
-
-QStringList names(const QList<LabelSize>& list)
-{
-    QStringList out;
-    for (const LabelSize& s : list)
-        out << s.Name();
-    return out;
-}
 
 void clickRow(QTreeWidget* list, int row)
 {
@@ -60,17 +41,21 @@ void click(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The pages run an edition named by the test: the default edition, unless
+// the fixture below names another.
 class SizePages : public ::testing::Test {
 protected:
+    virtual const char* edition() const { return "Datamax"; }
     void SetUp() override
     {
+        running = std::make_unique<cv::test::ScopedEdition>(edition());
         cv::UtilityMod::clearSizes();
         window = std::make_unique<cv::Window1>();
         window->PagePanel3->setValue(9);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         cv::LabelSizeListUi::wizard(*window).startOver();
-        standard = names(defaultSizes);
+        standard = sizeNames(defaultSizes);
     }
     void TearDown() override
     {
@@ -79,18 +64,34 @@ protected:
         cv::UtilityMod::SetDefaultLabelSizes();
     }
 
-    // The menu, the list and the module lists agree.
+    // The menu, the list and the module lists agree: the menu offers the
+    // standard sizes whose keyword is not listed.
     void expectInStep()
     {
-        EXPECT_EQ(column(window->sizesLst, 0), names(sizes));
-        EXPECT_EQ(comboRows(window->sizesPop), names(defaultSizes) + QStringList { "Add Other Label Size" });
+        EXPECT_EQ(column(window->sizesLst, 0), sizeNames(sizes));
+        QSet<QString> listed;
+        for (const LabelSize& s : sizes)
+            listed.insert(s.InternalName());
+        QStringList offered;
+        for (const LabelSize& s : defaultSizes) {
+            if (!listed.contains(s.InternalName()))
+                offered << s.Name();
+        }
+        EXPECT_EQ(comboRows(window->sizesPop), offered + QStringList { "Add Other Label Size" });
         EXPECT_TRUE(defaultSizeIndex == -1 || (defaultSizeIndex >= 0 && defaultSizeIndex < sizes.size()));
     }
     bool otherMode() const { return window->sizesPop->isHidden(); }
 
+    std::unique_ptr<cv::test::ScopedEdition> running;
     cv::test::ScriptedDialogs dialogs;
     std::unique_ptr<cv::Window1> window;
     QStringList standard;
+};
+
+// The edition whose standard sizes include twins (the same points).
+class TwinSizePages : public SizePages {
+protected:
+    const char* edition() const override { return "Dymo"; }
 };
 
 } // namespace
@@ -214,8 +215,9 @@ TEST_F(SizePages, OtherSizesAreTypedInAndChecked)
 TEST_F(SizePages, WithEveryStandardSizeTakenTheFormStaysOpen)
 {
     cv::Window1& w = *window;
-    for (int i = 0; i < standard.size(); ++i)
+    while (w.sizesPop->count() > 1 && !otherMode())
         click(w.sizeAddBtn);
+    EXPECT_EQ(sizes.size(), standard.size());
     EXPECT_EQ(comboRows(w.sizesPop), QStringList { "Add Other Label Size" });
     EXPECT_TRUE(otherMode());
     EXPECT_FALSE(w.custsizebut->isVisible());
@@ -301,7 +303,7 @@ TEST_F(SizePages, LocationPageStoresTheTextAndFillsPostageSizesOnce)
     EXPECT_EQ(column(w.sizesLst, 2).at(9), "10.6");
     EXPECT_EQ(column(w.sizesLst, 3).count("Default"), 1);
     EXPECT_EQ(column(w.sizesLst, 3).at(0), "Default");
-    EXPECT_EQ(names(sizes), column(w.sizesLst, 0));
+    EXPECT_EQ(sizeNames(sizes), column(w.sizesLst, 0));
 
     w.PagePanel3->setValue(8);
     click(w.nextBtn8);
@@ -322,8 +324,8 @@ protected:
         sizes = { LabelSize(standard.at(1), 3, 2, false), LabelSize("Queue size", 2.5, 1.5, false),
             LabelSize("Another", 4, 6, false) };
         defaultSizeIndex = 1;
-        before = names(sizes);
-        defaultsBefore = names(defaultSizes);
+        before = sizeNames(sizes);
+        defaultsBefore = sizeNames(defaultSizes);
     }
     QStringList before;
     QStringList defaultsBefore;
@@ -356,19 +358,19 @@ TEST_F(Editor, OpensWithTheQueuesSizesAndDoneCopiesThemBack)
     clickRow(editor.sizesLst, 2);
     QTest::keyClick(editor.sizesLst, Qt::Key_Backspace);
     // The module lists are untouched until Done.
-    EXPECT_EQ(names(sizes), before);
+    EXPECT_EQ(sizeNames(sizes), before);
 
     click(editor.doneBtn);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(editor.donePressed());
     EXPECT_EQ(window->retval, 0);
     const QStringList after { standard.at(1), "Queue size", standard.at(0) };
-    EXPECT_EQ(names(sizes), after);
+    EXPECT_EQ(sizeNames(sizes), after);
     EXPECT_EQ(defaultSizeIndex, 2);
     EXPECT_EQ(column(window->sizesLst, 0), after);
     EXPECT_EQ(column(window->sizesLst, 3), (QStringList { "", "", "Default" }));
     EXPECT_FALSE(window->sizesLst->topLevelItem(2)->data(0, Qt::UserRole).isValid()) << "tags are not copied";
-    EXPECT_TRUE(names(defaultSizes).contains("Another"));
+    EXPECT_TRUE(sizeNames(defaultSizes).contains("Another"));
     expectInStep();
 }
 
@@ -385,7 +387,7 @@ TEST_F(Editor, DoneWithAnEmptyListStaysOpen)
     click(editor.doneBtn);
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(names(sizes), before);
+    EXPECT_EQ(sizeNames(sizes), before);
 }
 
 TEST_F(Editor, CancelAndTheCloseBoxChangeNothing)
@@ -412,9 +414,9 @@ TEST_F(Editor, CancelAndTheCloseBoxChangeNothing)
         EXPECT_FALSE(editor.isVisible());
         EXPECT_FALSE(editor.donePressed());
         EXPECT_EQ(window->retval, 1);
-        EXPECT_EQ(names(sizes), before);
+        EXPECT_EQ(sizeNames(sizes), before);
         EXPECT_EQ(defaultSizeIndex, 1);
-        EXPECT_EQ(names(defaultSizes), defaultsBefore);
+        EXPECT_EQ(sizeNames(defaultSizes), defaultsBefore);
     }
 }
 
@@ -436,9 +438,6 @@ TEST_F(Editor, RunShowsTheEditorModallyAndReportsDone)
 
 TEST_F(SizePages, EvenRowsAreStriped)
 {
-    // The rows it looks at are those of the default edition's standard sizes.
-    if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
-        GTEST_SKIP() << "looks at the default edition's standard sizes";
     cv::Window1& w = *window;
     click(w.sizeAddBtn);
     click(w.sizeAddBtn);
@@ -452,4 +451,87 @@ TEST_F(SizePages, EvenRowsAreStriped)
     const QPoint inOdd(int((odd.left() + 250) * ratio), int(odd.center().y() * ratio));
     EXPECT_EQ(QColor(shot.pixel(inEven)), QColor(0xFA, 0xFA, 0xFA));
     EXPECT_EQ(QColor(shot.pixel(inOdd)), w.sizesLst->palette().color(QPalette::Base));
+}
+
+TEST_F(TwinSizePages, AddingASizeTakesItsTwinsOffTheMenuUntilItGoes)
+{
+    cv::Window1& w = *window;
+    const QString address = "30252 Address 1.10 x 3.50 inches 27.87 x 88.90 mm";
+    const QStringList twins { "30320 Address 1.10 x 3.50 inches 27.87 x 88.90 mm",
+        "99010 Standard Address 1.10 x 3.50 inches 27.87 x 88.90 mm" };
+    EXPECT_EQ(comboRows(w.sizesPop), standard + QStringList { "Add Other Label Size" }) << "names and order kept";
+
+    w.sizesPop->setCurrentIndex(int(standard.indexOf(address)));
+    click(w.sizeAddBtn);
+    EXPECT_EQ(column(w.sizesLst, 0), QStringList { address });
+    for (const QString& twin : twins)
+        EXPECT_FALSE(comboRows(w.sizesPop).contains(twin)) << twin.toStdString();
+    EXPECT_EQ(w.sizesPop->currentIndex(), 0);
+    expectInStep();
+
+    // Typed in with its points, it is still refused.
+    click(w.custsizebut);
+    QTest::keyClicks(w.sizNameFld, "Mine");
+    QTest::keyClicks(w.widTxt, "1.1");
+    QTest::keyClicks(w.heiTxt, "3.5");
+    click(w.sizeAddBtn);
+    EXPECT_EQ(dialogs.messages, QStringList { LabelSizeList::duplicateMessage() });
+    click(w.sizeCancelBtn);
+
+    // Removed while a later menu row is selected: the twins come back in
+    // their places, the size at the end, and the selection stays on its size.
+    const QString selected = standard.at(40);
+    w.sizesPop->setCurrentIndex(int(comboRows(w.sizesPop).indexOf(selected)));
+    clickRow(w.sizesLst, 0);
+    click(w.remLblSizBtn);
+    EXPECT_TRUE(sizes.isEmpty());
+    EXPECT_EQ(w.sizesPop->currentText(), selected);
+    QStringList expected = standard;
+    expected.removeOne(address);
+    EXPECT_EQ(comboRows(w.sizesPop), expected + (QStringList { address, "Add Other Label Size" }));
+    expectInStep();
+
+    // Every size the menu offers, taken one after the other: one of each
+    // group of twins is listed, and the menu never offers one it refuses.
+    while (w.sizesPop->count() > 1 && !otherMode()) {
+        const QString name = w.sizesPop->currentText();
+        click(w.sizeAddBtn);
+        ASSERT_EQ(column(w.sizesLst, 0).constLast(), name);
+        expectInStep();
+    }
+    EXPECT_TRUE(dialogs.messages.size() == 1) << dialogs.messages.join('\n').toStdString();
+    QSet<QString> keywords;
+    for (const LabelSize& s : sizes)
+        keywords.insert(s.InternalName());
+    EXPECT_EQ(keywords.size(), sizes.size());
+    EXPECT_EQ(sizes.size(), 67 - 5 * 2 - 7);
+    EXPECT_EQ(comboRows(w.sizesPop), QStringList { "Add Other Label Size" });
+}
+
+TEST_F(TwinSizePages, TheEditorOffersNoTwinOfAListedSize)
+{
+    // A queue read back with a size of the points of "30252 Address" under a name of its own.
+    sizes = { LabelSize("Envelope", 1.10, 3.50, false), LabelSize(standard.at(0), 4.11, 6.28, false) };
+    defaultSizeIndex = 0;
+    cv::editSizesWin editor(window.get());
+    editor.setUp();
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QStringList group { "30252 Address 1.10 x 3.50 inches 27.87 x 88.90 mm",
+        "30320 Address 1.10 x 3.50 inches 27.87 x 88.90 mm",
+        "99010 Standard Address 1.10 x 3.50 inches 27.87 x 88.90 mm" };
+    for (const QString& twin : group)
+        EXPECT_FALSE(comboRows(editor.sizesPop).contains(twin)) << twin.toStdString();
+    EXPECT_FALSE(comboRows(editor.sizesPop).contains(standard.at(0)));
+    EXPECT_EQ(editor.sizesPop->count(), standard.size() - 3 - 1 + 1);
+
+    // The size goes: the group is offered again, in its places.
+    clickRow(editor.sizesLst, 0);
+    click(editor.remLblSizBtn);
+    QStringList menu = comboRows(editor.sizesPop);
+    for (const QString& twin : group)
+        EXPECT_TRUE(menu.contains(twin)) << twin.toStdString();
+    EXPECT_LT(menu.indexOf(group.at(0)), menu.indexOf(group.at(1)));
+    EXPECT_EQ(menu.at(menu.size() - 2), "Envelope") << "an untagged row goes back to the menu's end";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -1,7 +1,7 @@
 // The main road through the main window's wizard, offscreen, against a
 // private scheduler and a fake printer on loopback.
-#include "BuildConfig.h"
 #include "DirectShell.h"
+#include "Editions.h"
 #include "FakePrinter.h"
 #include "LoopbackPeers.h"
 #include "PdfFixtures.h"
@@ -46,10 +46,9 @@ class WizardWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The walk picks models and sizes of the default edition's catalogue.
-        if (QStringLiteral(CV_EDITION) != QLatin1String("Datamax"))
-            GTEST_SKIP() << "walks the Datamax edition's catalogue";
-        UM::SetDriverType();
+        // The walk picks models and sizes of the default edition's catalogue,
+        // whichever edition the build is made for.
+        m_edition = std::make_unique<cv::test::ScopedEdition>("Datamax");
         UM::eol = "\r";
         UM::spe = "\"";
         QString error;
@@ -142,6 +141,7 @@ protected:
 
     QString lpstatV() const { return m_cupsd.client("/usr/bin/lpstat", {"-v"}).output; }
 
+    std::unique_ptr<cv::test::ScopedEdition> m_edition;
     cv::test::TempRoot m_root;
     cv::test::PrivateCupsd m_cupsd;
     cv::test::FakePrinter m_printer;

@@ -135,14 +135,33 @@ void LabelSizeListUi::selectMeasPopRow(int row)
     measPop_Change();
 }
 
-void LabelSizeListUi::rebuildMenuKeepingSelection()
+std::optional<LabelSize> LabelSizeListUi::selectedStandardSize() const
 {
+    const QList<int> offered = m_model.offeredIndexes();
+    const int row = m_c.sizesPop->currentIndex();
+    if (row < 0 || row >= offered.size())
+        return std::nullopt;
+    return m_model.defaultSizes().at(offered.at(row));
+}
+
+void LabelSizeListUi::rebuildMenuKeepingSelection(const std::optional<LabelSize>& selected)
+{
+    // The row of the same size (a removal or an addition can bring back or
+    // hold back sizes before it), else "Add Other Label Size" when it was
+    // selected, else the first row.
     const QSignalBlocker blocker(m_c.sizesPop);
-    const int selected = m_c.sizesPop->currentIndex();
-    const bool onAddOther = selected == m_c.sizesPop->count() - 1;
+    const bool onAddOther = m_c.sizesPop->currentIndex() == m_c.sizesPop->count() - 1;
     m_c.sizesPop->clear();
     m_c.sizesPop->addItems(m_model.menuRows());
-    m_c.sizesPop->setCurrentIndex(onAddOther ? m_c.sizesPop->count() - 1 : selected);
+    int row = onAddOther ? m_c.sizesPop->count() - 1 : 0;
+    if (selected) {
+        const QList<int> offered = m_model.offeredIndexes();
+        for (int r = 0; r < offered.size(); ++r) {
+            if (m_model.defaultSizes().at(offered.at(r)).sameSize(*selected))
+                row = r;
+        }
+    }
+    m_c.sizesPop->setCurrentIndex(row);
 }
 
 // ---- Modes ---------------------------------------------------------------------------
@@ -206,11 +225,8 @@ void LabelSizeListUi::sizeAddBtn_Action()
             return;
         const SizeRow& added = m_model.rows().constLast();
         m_c.sizesLst->addTopLevelItem(itemFor(added));
-        {
-            const QSignalBlocker blocker(m_c.sizesPop);
-            m_c.sizesPop->removeItem(k);
-        }
-        selectSizesPopRow(0);
+        // The size and any twin of it leave the menu.
+        fillMenu();
         return;
     }
 
@@ -221,6 +237,12 @@ void LabelSizeListUi::sizeAddBtn_Action()
         return;
     }
     m_c.sizesLst->addTopLevelItem(itemFor(m_model.rows().constLast()));
+    {
+        // A standard size of the same points leaves the menu.
+        const QSignalBlocker blocker(m_c.sizesPop);
+        m_c.sizesPop->clear();
+        m_c.sizesPop->addItems(m_model.menuRows());
+    }
 
     m_c.widTxt->clear();
     m_c.heiTxt->clear();
@@ -266,12 +288,13 @@ void LabelSizeListUi::measPop_Change()
 void LabelSizeListUi::removeSelected()
 {
     const int i = selectedRow();
-    const bool toMenu = i >= 0 && i < m_model.rowCount() && !m_model.rows().at(i).isOtherSize();
+    const std::optional<LabelSize> selected = selectedStandardSize();
     if (!m_model.removeAt(i))
         return;
     delete m_c.sizesLst->takeTopLevelItem(i);
-    if (toMenu)
-        rebuildMenuKeepingSelection();
+    // The size goes back to the menu (a standard one), and so may its twins
+    // or those of a typed-in size.
+    rebuildMenuKeepingSelection(selected);
 }
 
 void LabelSizeListUi::remLblSizBtn_Action()

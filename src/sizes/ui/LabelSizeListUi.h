@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
@@ -87,7 +89,8 @@ public:
 private:
     void enterOtherMode();
     void enterStandardMode();
-    void rebuildMenuKeepingSelection();
+    std::optional<LabelSize> selectedStandardSize() const;
+    void rebuildMenuKeepingSelection(const std::optional<LabelSize>& selected);
     void removeSelected();
 
     LabelSizeControls m_c;
