@@ -164,8 +164,9 @@ TEST_F(AuthShell, FailuresAndAuthorise)
 
     services.createStatus = AuthorizationServices::kCanceled;
     EXPECT_EQ(Authorise(shell, poller, QStringLiteral("/bin/ls -l")), QStringLiteral("Error: 0"));
-    QTest::qWait(40);
-    EXPECT_FALSE(poller.isActive()); // the not-live poll completed and stopped it
+    // the not-live poll completes and stops it on its next tick, however late
+    // a loaded machine delivers that tick
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poller.isActive(); }, 5000));
 
     services.createStatus = AuthorizationServices::kDenied;
     EXPECT_EQ(Authorise(shell, poller, QStringLiteral("/bin/ls")), QStringLiteral("Error: -60005"));
