@@ -653,6 +653,7 @@ TEST_F(Adjust, ImportOfAPipeAFolderOrADeviceIsRefusedAtOnce)
 TEST_F(Adjust, CvDevExportThenImportForEveryCatalogueModel)
 {
     cv::test::FakeSudo sudo("pw"); // cv-dev's administrator commands, when the tests do not run as root
+    UM::SetDriverTypeFor(UM::buildEdition()); // cv-dev takes only the files of the edition it was built for
     ASSERT_TRUE(UM::connectDb());
     UM::GetPrinterModels();
     ASSERT_FALSE(UM::printerModels.isEmpty());
