@@ -107,40 +107,50 @@ struct RecordingShell final : PrivilegedShell {
     }
 };
 
+// The support folder's tests: a recording administrator shell with
+// credentials held, undone when the test ends, however it ends.
+class AppSupportLoc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrivilegedShell::install(&shell);
+        MainMod::credentials().userName = QStringLiteral("me");
+        MainMod::credentials().userPass = QStringLiteral("pw");
+    }
+    void TearDown() override
+    {
+        PrivilegedShell::install(nullptr);
+        MainMod::credentials() = MainMod::Credentials();
+        App().msupportLoc.clear();
+    }
+    // The support folder's parent under the private root.
+    static void makeParent() { QDir().mkpath(SystemPaths::instance().underRoot("/Library/Application Support")); }
+    RecordingShell shell;
+};
+
 // Under a private root of an ordinary account, the folder made as root is
 // given to that account.
-TEST(AppSupportLoc, UnderAUsersRootTheFolderIsTheUsers)
+TEST_F(AppSupportLoc, UnderAUsersRootTheFolderIsTheUsers)
 {
     test::TempRoot root;
     if (::geteuid() == 0) // the commands run as root: the root folder of another account
         ASSERT_EQ(::chown(QFile::encodeName(root.path()).constData(), 65534, 65534), 0);
     SystemPaths::reload();
-    RecordingShell shell;
-    PrivilegedShell::install(&shell);
-    MainMod::credentials().userName = QStringLiteral("me");
-    MainMod::credentials().userPass = QStringLiteral("pw");
     const SystemPaths& p = SystemPaths::instance();
-    QDir().mkpath(p.underRoot("/Library/Application Support"));
+    makeParent();
     App().setSupportLoc(p.supportFolder());
     EXPECT_EQ(App().supportLoc(), p.supportFolder());
     const QFileInfo made(p.supportFolder().chopped(1));
     EXPECT_TRUE(made.isDir());
     EXPECT_EQ(made.ownerId(), QFileInfo(root.path()).ownerId());
     EXPECT_EQ(made.groupId(), QFileInfo(root.path()).groupId());
-    PrivilegedShell::install(nullptr);
-    MainMod::credentials() = MainMod::Credentials();
-    App().msupportLoc.clear();
 }
 
-TEST(AppSupportLoc, RecreatesAMissingFolderWithAdministratorRights)
+TEST_F(AppSupportLoc, RecreatesAMissingFolderWithAdministratorRights)
 {
     test::TempRoot root;
-    RecordingShell shell;
-    PrivilegedShell::install(&shell);
-    MainMod::credentials().userName = QStringLiteral("me");
-    MainMod::credentials().userPass = QStringLiteral("pw");
     const SystemPaths& p = SystemPaths::instance();
-    QDir().mkpath(p.underRoot("/Library/Application Support"));
+    makeParent();
 
     App().setSupportLoc(p.supportFolder());
     EXPECT_EQ(App().supportLoc(), p.supportFolder());
@@ -162,9 +172,6 @@ TEST(AppSupportLoc, RecreatesAMissingFolderWithAdministratorRights)
     EXPECT_EQ(shell.lines.size(), 2);
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
-    PrivilegedShell::install(nullptr);
-    MainMod::credentials() = MainMod::Credentials();
-    App().msupportLoc.clear();
 }
 
 TEST(AppCaptions, DefaultsWithoutTranslation)
