@@ -3,6 +3,8 @@
 #include "platform/DialogService.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
+#include "ppd/QueueName.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
@@ -10,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 // libcups opens a PPD as the scheduler will.
 #include "platform/CupsLibrary.h"
@@ -23,20 +30,17 @@ void tell(const QString& text, const QString& explanation = {})
     DialogService::instance().message(text, explanation);
 }
 
-// The old copy's bytes, put back when the rebuild fails.
-struct SavedCopy {
-    QString path;
-    bool existed = false;
-    QByteArray bytes;
+std::function<void(RebuildStep)>& stepHook()
+{
+    static std::function<void(RebuildStep)> hook;
+    return hook;
+}
 
-    void restore() const
-    {
-        if (existed)
-            ppd::writeFileAtomically(path, bytes);
-        else
-            QFile::remove(path);
-    }
-};
+void reached(RebuildStep step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
 
 } // namespace
 
@@ -58,37 +62,65 @@ QString ppdProblem(const QString& path)
 bool rebuildQueue(bool printTest)
 {
     const int kind = UtilityMod::recordConnectionKind();
-    SavedCopy saved;
-    saved.path = SystemPaths::instance().ppdFolder() + UtilityMod::installQueueName(kind) + QStringLiteral(".PPD");
-    QFile old(saved.path);
-    saved.existed = old.exists();
-    if (saved.existed) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            tell(QStringLiteral("The printer settings could not be read."), old.errorString());
-            return false;
-        }
-        saved.bytes = old.readAll();
-        old.close();
-    }
-
-    const ppd::PpdWriteResult made = UtilityMod::MakePPD(kind);
-    if (!made.ok) {
-        tell(QStringLiteral("The printer settings could not be saved."), made.error);
-        return false;
-    }
-    const QString problem = ppdProblem(made.path);
-    if (!problem.isEmpty()) {
-        saved.restore();
+    const QString queue = UtilityMod::installQueueName(kind);
+    if (const QString problem = queueNameProblem(queue); !problem.isEmpty()) {
         tell(QStringLiteral("The printer settings could not be saved."), problem);
         return false;
     }
-    // Installprinter tells the user what went wrong when it fails.
-    if (!UtilityMod::Installprinter(kind, printTest)) {
-        saved.restore();
+    // A rebuild cut short before is finished or undone first.
+    UtilityMod::settleRebuild(queue);
+
+    // The copy changes only after the scheduler took the new PPD, so that at
+    // every point the copy and the scheduler's PPD are of one generation; in
+    // between, the new PPD waits in the pending file.
+    const QString copy = UtilityMod::ppdCopyOf(queue);
+    const QString pending = UtilityMod::pendingCopyOf(queue);
+    const QString ppdLocKey = QStringLiteral("PPDLoc");
+    auto giveUp = [&] {
+        QFile::remove(pending);
+        UtilityMod::printerVars.setText(ppdLocKey, copy);
+        return false;
+    };
+    const ppd::PpdWriteResult made = UtilityMod::MakePPD(kind, pending);
+    if (!made.ok) {
+        tell(QStringLiteral("The printer settings could not be saved."), made.error);
+        return giveUp();
+    }
+    reached(RebuildStep::NewPpdWritten);
+    const QString problem = ppdProblem(made.path);
+    if (!problem.isEmpty()) {
+        tell(QStringLiteral("The printer settings could not be saved."), problem);
+        return giveUp();
+    }
+    // createQueue tells the user what went wrong when it fails. Should the
+    // scheduler have taken the PPD all the same, it becomes the copy.
+    if (!UtilityMod::createQueue(kind, nullptr)) {
+        if (UtilityMod::settleRebuild(queue) == UtilityMod::Settled::Unknown)
+            QFile::remove(pending);
+        UtilityMod::printerVars.setText(ppdLocKey, copy);
         return false;
     }
+    reached(RebuildStep::SchedulerChanged);
+    const QByteArray from = QFile::encodeName(pending);
+    const QByteArray to = QFile::encodeName(copy);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        // The scheduler has the new PPD; the next read makes it the copy.
+        tell(QStringLiteral("The printer settings could not be saved."),
+            QStringLiteral("Cannot replace %1: %2").arg(copy, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    UtilityMod::printerVars.setText(ppdLocKey, copy);
+    reached(RebuildStep::CopyReplaced);
+    UtilityMod::finishInstall(queue, printTest);
     return true;
 }
+
+namespace testing {
+void onRebuildStep(std::function<void(RebuildStep)> hook)
+{
+    stepHook() = std::move(hook);
+}
+} // namespace testing
 
 // ---- Debug marker --------------------------------------------------------------
 

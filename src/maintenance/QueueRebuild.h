@@ -2,18 +2,36 @@
 
 #include <QString>
 
+#include <functional>
+
 // Rebuilding an installed queue from the settings record (the adjust buttons
 // and the pause, delay and chunk-size saves), the driver's debug marker and
 // the checks of the Option group's fields.
 namespace cv::maintenance {
 
-// Writes the queue's PPD copy again from the record, checks that libcups
-// accepts it, then creates the queue again under the same name, address and
-// location (UtilityMod::Installprinter with the record's connection kind).
-// When the PPD cannot be made, is refused, or the queue cannot be created,
-// the old copy is put back, so copy and queue keep agreeing. Returns true
-// when the queue was created; on false the user has been told why.
+// Makes the queue's PPD again from the record, checks that libcups accepts
+// it, then creates the queue again under the same name, address and location
+// (lpadmin, with the record's connection kind). The new PPD goes to the
+// queue's pending file first and replaces the copy only once the scheduler
+// has it, so the copy and the scheduler's PPD are of one generation at every
+// step; a rebuild cut short is settled at the next read or start
+// (UtilityMod::settleRebuild). When the PPD cannot be made, is refused, or the
+// queue cannot be created, the copy stays as it was. Returns true when the
+// queue was created; on false the user has been told why.
 bool rebuildQueue(bool printTest);
+
+// The steps of a rebuild, in order.
+enum class RebuildStep {
+    NewPpdWritten, // the pending file holds the new PPD
+    SchedulerChanged, // lpadmin made the queue with it
+    CopyReplaced, // it became the copy
+};
+
+namespace testing {
+// Called after each step of a rebuild (a test stops the program there);
+// an empty function removes it.
+void onRebuildStep(std::function<void(RebuildStep)> hook);
+} // namespace testing
 
 // Empty when libcups opens `path` as a PPD; otherwise why it does not.
 QString ppdProblem(const QString& path);

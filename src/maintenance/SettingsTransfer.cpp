@@ -5,6 +5,7 @@
 #include "ppd/PpdReadBack.h"
 #include "ppd/PpdRules.h"
 #include "ppd/QuasiSet.h"
+#include "queue/QueueInstall.h"
 #include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 #include "sizes/LabelSizeList.h"
@@ -103,6 +104,10 @@ QString exportText(QString* error)
 
 QString writeSettingsFile(const QString& path, const QString& text)
 {
+    // Only a file or a new name is written over: a pipe, a device or a folder
+    // stays as it is.
+    if (const QString problem = replaceableFileProblem(path); !problem.isEmpty())
+        return problem;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -120,6 +125,12 @@ QString writeSettingsFile(const QString& path, const QString& text)
 
 QString exportQueue(const QString& queue, const QString& path)
 {
+    // A copy left behind by a queue that is gone is not a queue's settings.
+    const std::optional<bool> exists = UtilityMod::queueExists(queue);
+    if (!exists)
+        return QStringLiteral("The print system does not answer, so the printer's settings cannot be checked.");
+    if (!*exists)
+        return QStringLiteral("There is no printer queue %1.").arg(quoted(queue));
     if (ppd::getprinteroptions(queue, QString(), false) != 0)
         return QStringLiteral("Error retrieving settings");
     QString error;
@@ -163,10 +174,12 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
     static const QRegularExpression quasiLine(QStringLiteral("^\\*QuasiSet[0-9]{1,4}: \"[^\"]*\"$"));
     PrinterVars named;
     bool anyQuasiSet = false;
+    int lineNumber = 0;
     for (const QString& line : lines.header) {
+        ++lineNumber;
         if (!quasiLine.match(line).hasMatch()) {
-            out.error
-                = QStringLiteral("The file holds a line that is not a printer setting: %1").arg(quoted(line.left(60)));
+            // The line itself is not shown: the file may be anything.
+            out.error = QStringLiteral("Line %1 of the file is not a printer setting.").arg(lineNumber);
             return out;
         }
         anyQuasiSet = true;
@@ -176,15 +189,18 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
         return out;
     }
     const ppd::SettingsText parsed = ppd::parseSettingsText(lines.header.join(CR), true);
+    // Only the names of known settings are shown, never what the file holds.
+    int settingNumber = 0;
     for (const auto& [key, value] : parsed.settings) {
+        ++settingNumber;
         const settings::SettingKey* known = settings::findSettingKey(key);
         if (!known) {
-            out.error = QStringLiteral("The file holds the unknown setting %1.").arg(quoted(key));
+            out.error = QStringLiteral("Setting %1 of the file is not one this program knows.").arg(settingNumber);
             return out;
         }
         if (!settings::valueFits(known->kind, value)) {
-            out.error = QStringLiteral("The setting %1 has a value that is not allowed: %2")
-                            .arg(quoted(key), quoted(value.left(60)));
+            out.error = QStringLiteral("The setting %1 has a value that is not allowed.")
+                            .arg(quoted(QLatin1String(known->key)));
             return out;
         }
         if (known->kind != settings::ValueKind::Internal)

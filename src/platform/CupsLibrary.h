@@ -16,6 +16,7 @@
 #define CV_CUPS_FUNCTIONS(F)                                                                                           \
     F(cupsDoRequest)                                                                                                   \
     F(cupsEncryption)                                                                                                  \
+    F(cupsGetPPD3)                                                                                                     \
     F(cupsServer)                                                                                                      \
     F(cupsSetServer)                                                                                                   \
     F(cupsUser)                                                                                                        \

@@ -60,6 +60,11 @@ QString readRegularFile(const QString& path, qsizetype maxBytes, QByteArray* byt
 {
     bytes->clear();
     const QByteArray name = QFile::encodeName(path);
+    // What the path leads to is looked at first, so that a device is not even
+    // opened; the open file is looked at again below.
+    struct stat before { };
+    if (::stat(name.constData(), &before) == 0 && !S_ISREG(before.st_mode))
+        return QStringLiteral("%1 is %2, not a file.").arg(path, kindOf(before.st_mode));
     // Opened without waiting (a pipe without a writer would block for good)
     // and without becoming a terminal's controlling process.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -86,6 +91,29 @@ QString readRegularFile(const QString& path, qsizetype maxBytes, QByteArray* byt
     if (!problem.isEmpty())
         bytes->clear();
     return problem;
+}
+
+QString readWholeRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes)
+{
+    QString problem = readRegularFile(path, maxBytes + 1, bytes);
+    if (problem.isEmpty() && bytes->size() > maxBytes) {
+        bytes->clear();
+        problem = QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(maxBytes);
+    }
+    return problem;
+}
+
+QString replaceableFileProblem(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : QStringLiteral("Cannot use %1: %2").arg(path, systemReason(errno));
+    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : QStringLiteral("Cannot use %1: %2").arg(path, systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1 is %2, not a file; it was left as it is.").arg(path, kindOf(st.st_mode));
+    return {};
 }
 
 } // namespace cv

@@ -20,4 +20,16 @@ QString writeWhole(QFileDevice& file, const QByteArray& data);
 // naming the file.
 QString readRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes);
 
+// Reads the whole regular file `path` into `bytes`, refusing at once what is
+// not a regular file (the type is looked at before the file is opened and
+// again on the open file, so a link to a pipe or a device is never waited on
+// or read) and a file larger than `maxBytes`. Empty on success; otherwise what
+// is wrong, naming the file; `bytes` is then empty.
+QString readWholeRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes);
+
+// Empty when `path` may be replaced by a new file: nothing is there, or a
+// regular file, or a link to a regular file or to nothing. Otherwise why not
+// (a folder, a pipe, a device), naming the path; it must then be left alone.
+QString replaceableFileProblem(const QString& path);
+
 } // namespace cv

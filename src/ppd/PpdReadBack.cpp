@@ -1,9 +1,11 @@
 #include "ppd/PpdReadBack.h"
 
 #include "platform/DialogService.h"
+#include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/QuasiSet.h"
 #include "ppd/QueueName.h"
+#include "queue/PendingCopy.h"
 #include "settings/HelperMod.h"
 #include "settings/UtilityMod.h"
 
@@ -180,6 +182,11 @@ SettingsText parseSettingsText(const QString& input, bool fromList)
     return out;
 }
 
+QString readPpdFile(const QString& path, QByteArray* bytes)
+{
+    return readWholeRegularFile(path, kMaxPpdBytes, bytes);
+}
+
 QString ppdCopyPath(const QString& printerName)
 {
     return SystemPaths::instance().ppdFolder() + ppdFileNameFor(printerName);
@@ -190,17 +197,21 @@ int getprinteroptions(const QString& printerName, const QString& settingsText, b
     QString text = settingsText;
     const bool fromFile = settingsText.isEmpty();
     if (fromFile) {
-        QFile f(ppdCopyPath(printerName));
-        if (!f.exists()) {
+        // A rebuild of this queue cut short is finished or undone first.
+        UtilityMod::settleRebuild(queueNameFor(printerName));
+        const QString path = ppdCopyPath(printerName);
+        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
             DialogService::instance().message(QStringLiteral("This printer is not compatible with this installer"));
             return 1;
         }
-        if (!f.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        const QString problem = readPpdFile(path, &bytes);
+        if (!problem.isEmpty()) {
             DialogService::instance().message(
-                QStringLiteral("This printer is not compatible with this installer"), f.errorString());
+                QStringLiteral("This printer is not compatible with this installer"), problem);
             return 1;
         }
-        text = QString::fromUtf8(f.readAll()); // the PPD declares and is written in UTF-8
+        text = QString::fromUtf8(bytes); // the PPD declares and is written in UTF-8
     }
     if (text.isEmpty())
         return 1;

@@ -2,6 +2,7 @@
 
 #include "settings/LabelSize.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,6 +23,15 @@ struct SettingsText {
 // Parses `text` (CR, LF or CR LF line ends). `fromList` true reads the sizes
 // from the size lines of a settings file, false from the PPD's page sizes.
 SettingsText parseSettingsText(const QString& text, bool fromList);
+
+// Largest PPD the program reads back (a queue's copy, the scheduler's PPD);
+// the largest it writes is far below.
+inline constexpr qsizetype kMaxPpdBytes = 4 * 1024 * 1024;
+
+// Reads the PPD `path` whole: a regular file of at most kMaxPpdBytes. A
+// folder, a pipe, a device or a larger file is refused at once. Empty on
+// success, else why not, naming the file.
+QString readPpdFile(const QString& path, QByteArray* bytes);
 
 // Path of the PPD copy of the printer shown as `printerName`.
 QString ppdCopyPath(const QString& printerName);

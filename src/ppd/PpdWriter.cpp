@@ -60,6 +60,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
             *error = why;
         return false;
     };
+    // A link is replaced; a pipe, a device or a folder stays as it is.
+    if (const QString problem = replaceableFileProblem(path); !problem.isEmpty())
+        return fail(problem);
     const QFileInfo target(path);
     if (!target.dir().exists())
         return fail(QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath()));
@@ -109,10 +112,20 @@ ppd::PpdWriteResult MakePPD()
 
 ppd::PpdWriteResult MakePPD(int kind)
 {
+    return MakePPD(kind, QString());
+}
+
+ppd::PpdWriteResult MakePPD(int kind, const QString& target)
+{
     ppd::PpdWriteResult result;
     const QString folder = SystemPaths::instance().ppdFolder();
     // Named after the queue the installation creates, whatever renames it.
-    result.path = folder + installQueueName(kind) + QStringLiteral(".PPD");
+    const QString queue = installQueueName(kind);
+    result.path = target.isEmpty() ? folder + queue + QStringLiteral(".PPD") : target;
+    // A name the scheduler would refuse leaves no copy of a queue that is never made.
+    result.error = queueNameProblem(queue);
+    if (!result.error.isEmpty())
+        return result;
 
     const QString templ = zpl();
     if (templ.isEmpty()) {

@@ -46,6 +46,9 @@ QString zpl();
 // and the result says why; it shows no message.
 [[nodiscard]] ppd::PpdWriteResult MakePPD();
 [[nodiscard]] ppd::PpdWriteResult MakePPD(int kind);
+// The same, written to `target` in the PPD folder instead of the copy (a
+// rebuild's pending file); PPDLoc then holds `target`.
+[[nodiscard]] ppd::PpdWriteResult MakePPD(int kind, const QString& target);
 
 // The *Resolution choice lines of a comma-separated list of resolutions.
 QString MakeDPIs(const QString& list);

@@ -50,15 +50,34 @@ QString queueNameFor(const QString& displayName)
     return out;
 }
 
+QString queueNameProblem(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("The printer name must contain letters or digits.");
+    for (QChar c : name) {
+        // What the scheduler and lpadmin refuse in a queue name (blanks, "/",
+        // "\\", "?", "'" are dropped by queueNameFor), and any other control
+        // character.
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || c == QLatin1Char('#') || c == QLatin1Char('"')
+            || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || droppedFromQueueName(c))
+            return QStringLiteral("The printer name gives the queue name \"%1\", which holds a character a queue "
+                                  "name cannot hold (character %2).")
+                .arg(name)
+                .arg(QStringLiteral("U+")
+                    + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+    }
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes > kMaxQueueNameBytes)
+        return QStringLiteral("The printer name gives a queue name of %1 bytes; a queue name holds at most %2. "
+                              "Choose a shorter printer name.")
+            .arg(bytes)
+            .arg(kMaxQueueNameBytes);
+    return {};
+}
+
 bool isValidQueueName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 127 || queueNameFor(name) != name)
-        return false;
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('#') || c == QLatin1Char('"'))
-            return false;
-    }
-    return true;
+    return queueNameProblem(name).isEmpty();
 }
 
 QString ppdFileNameFor(const QString& displayName)

@@ -12,9 +12,14 @@ namespace cv {
 // through this one function.
 QString queueNameFor(const QString& displayName);
 
-// True when `name` can be a CUPS queue name that queueNameFor gives: not
-// empty, at most 127 characters, no character queueNameFor drops, no control
-// character, no '#' and no '"'.
+// The longest queue name CUPS takes, in bytes of UTF-8.
+inline constexpr int kMaxQueueNameBytes = 127;
+
+// Empty when `name` can be a CUPS queue name that queueNameFor gives: not
+// empty, at most kMaxQueueNameBytes bytes of UTF-8, no character queueNameFor
+// drops, no control or format character, no '#' and no '"'. Otherwise the
+// message that says why not.
+QString queueNameProblem(const QString& name);
 bool isValidQueueName(const QString& name);
 
 // File name of a queue's PPD copy in the driver's PPD folder: the queue name

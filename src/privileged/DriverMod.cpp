@@ -5,6 +5,7 @@
 #include "platform/LaunchAgent.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainMod.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
@@ -510,6 +511,8 @@ void checkDriverInstallation(const QString& partName)
 void installDriverParts()
 {
     fileErrors.clear();
+    // Rebuilds cut short are finished or undone before anything reads a copy.
+    UtilityMod::settleRebuilds();
     UtilityMod::RemoveOldPPDs();
     InstallUi& ui = installUi();
     ui.showProgress(checkingText());

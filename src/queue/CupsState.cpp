@@ -1,6 +1,9 @@
 #include "queue/CupsState.h"
 
 #include "platform/CupsLibrary.h"
+#include "ppd/PpdReadBack.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -36,7 +39,7 @@ QString text(ipp_attribute_t* attribute, int index = 0)
 }
 
 const char* const kPrinterAttributes[] = { "printer-name", "printer-info", "printer-state", "printer-state-reasons",
-    "printer-state-message", "printer-is-accepting-jobs" };
+    "printer-state-message", "printer-is-accepting-jobs", "printer-type" };
 
 ipp_t* newRequest(ipp_op_t operation)
 {
@@ -79,6 +82,8 @@ QList<Queue> printersOf(ipp_t* response)
             current.state = cups().ippGetInteger(a, 0);
         else if (n == "printer-state-message")
             current.stateMessage = text(a);
+        else if (n == "printer-type")
+            current.type = cups().ippGetInteger(a, 0);
         else if (n == "printer-is-accepting-jobs")
             current.accepting = cups().ippGetBoolean(a, 0) != 0;
         else if (n == "printer-state-reasons") {
@@ -104,6 +109,11 @@ QString printerUri(const QString& name)
 }
 
 } // namespace
+
+bool Queue::remote() const
+{
+    return (type & CUPS_PRINTER_REMOTE) != 0;
+}
 
 bool Queue::offline() const
 {
@@ -202,6 +212,36 @@ QueueRead readQueue(const QString& name)
             current.state = cups().ippGetInteger(a, 0);
     }
     flush();
+    return out;
+}
+
+PpdRead schedulerPpd(const QString& queue)
+{
+    PpdRead out;
+    if (queue.isEmpty())
+        return out;
+    Http http = connectToScheduler();
+    if (!http)
+        return out;
+    // libcups puts the PPD into a temporary file of its own.
+    char file[1024] = "";
+    time_t modified = 0;
+    const http_status_t status
+        = cups().cupsGetPPD3(http.get(), queue.toUtf8().constData(), &modified, file, sizeof file);
+    if (status == HTTP_STATUS_NOT_FOUND) {
+        out.answered = true;
+        return out;
+    }
+    if (status != HTTP_STATUS_OK) {
+        if (file[0])
+            QFile::remove(QFile::decodeName(file));
+        return out;
+    }
+    out.answered = true;
+    out.found = true;
+    const QString path = QFile::decodeName(file);
+    out.problem = ppd::readPpdFile(path, &out.bytes);
+    QFile::remove(path);
     return out;
 }
 

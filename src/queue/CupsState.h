@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,11 @@ struct Queue {
     QStringList reasons; // printer-state-reasons
     QString stateMessage; // printer-state-message
     bool accepting = true; // printer-is-accepting-jobs
+    int type = 0; // printer-type, CUPS_PRINTER_* bits
+
+    // The scheduler treats the queue as one of another computer (its PPD
+    // carries *APRemoteQueueID): it refuses to change its sharing.
+    bool remote() const;
 
     bool stopped() const { return state == 5; }
     // The backend or the scheduler reports the printer as off line.
@@ -51,5 +57,15 @@ struct QueueRead {
     QList<Job> jobs; // its unfinished jobs, in the scheduler's order
 };
 QueueRead readQueue(const QString& name);
+
+// The PPD the scheduler keeps for a queue, as it serves it to any user, read
+// with the limits of a PPD copy (ppd::readPpdFile).
+struct PpdRead {
+    bool answered = false; // the scheduler answered
+    bool found = false; // it has a PPD for the queue
+    QByteArray bytes;
+    QString problem; // set when the PPD came but could not be read
+};
+PpdRead schedulerPpd(const QString& queue);
 
 } // namespace cv::CupsState

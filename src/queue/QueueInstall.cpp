@@ -120,7 +120,7 @@ bool isValidPrinterAddress(const QString& address)
     return true;
 }
 
-InstallPlan planInstall(int kind)
+InstallPlan planInstall(int kind, bool remoteNow)
 {
     InstallPlan plan;
     const QString ppd = textOf(QStringLiteral("PPDLoc"));
@@ -189,12 +189,17 @@ InstallPlan planInstall(int kind)
     }
 
     const bool raw = flagOf(QStringLiteral("SalesForce"));
-    if (plan.queue.isEmpty()) {
-        plan.error = QStringLiteral("The printer name must contain letters or digits.");
+    if (const QString problem = queueNameProblem(plan.queue); !problem.isEmpty()) {
+        plan.error = problem;
         return plan;
     }
     plan.deviceUri = uri;
     const QString location = textOf(QStringLiteral("Location")).trimmed();
+
+    // The scheduler refuses to change the sharing of a queue it treats as
+    // remote: one whose PPD carries *APRemoteQueueID (a Bonjour printer
+    // shared by another computer), now or after this call.
+    const bool remote = remoteNow || (!raw && flagOf(QStringLiteral("isShared")));
 
     // Option words and values alternate; values are quoted in the shell line.
     QList<QPair<QString, QString>> opts;
@@ -204,7 +209,8 @@ InstallPlan planInstall(int kind)
         if (!raw)
             opts.append({QStringLiteral("-P"), ppd});
         opts.append({QStringLiteral("-D"), description});
-        opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
+        if (!remote)
+            opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
         opts.append({QStringLiteral("-E"), QString()});
     } else {
         opts = {{QStringLiteral("-p"), plan.queue}, {QStringLiteral("-D"), plan.displayName},
@@ -213,7 +219,8 @@ InstallPlan planInstall(int kind)
             opts.append({QStringLiteral("-P"), ppd});
         opts.append({QStringLiteral("-E"), QString()});
         opts.append({QStringLiteral("-v"), uri});
-        opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
+        if (!remote)
+            opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
     }
     QString line = shellQuote(SystemPaths::instance().tool(Tool::Lpadmin));
     for (const auto& [word, value] : opts) {
@@ -230,10 +237,25 @@ InstallPlan planInstall(int kind)
 
 bool Installprinter(int kind, bool printTest)
 {
-    const InstallPlan plan = planInstall(kind);
+    QString queue;
+    if (!createQueue(kind, &queue))
+        return false;
+    finishInstall(queue, printTest);
+    return true;
+}
+
+bool createQueue(int kind, QString* queue)
+{
+    InstallPlan plan = planInstall(kind);
     if (!plan.error.isEmpty()) {
         DialogService::instance().message(plan.error);
         return false;
+    }
+    if (plan.arguments.contains(QLatin1String("printer-is-shared=false"))) {
+        // The queue made before may be one the scheduler treats as remote.
+        const CupsState::QueueRead now = CupsState::readQueue(plan.queue);
+        if (now.found && now.queue.remote())
+            plan = planInstall(kind, true);
     }
     const CommandResult result = MainMod::doSecureShellResult(plan.commandLine);
     if (result.output.contains(QLatin1String(MainMod::kRefusalText))) {
@@ -249,16 +271,22 @@ bool Installprinter(int kind, bool printTest)
         DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + why);
         return false;
     }
+    if (queue)
+        *queue = plan.queue;
+    return true;
+}
+
+void finishInstall(const QString& queue, bool printTest)
+{
     InstallHost* host = InstallHost::current();
     const bool option = host && host->optionKeyHeld();
     if (!option && printTest) {
         if (host)
             host->InstallStatus(2);
-        PrintTestLabel(plan.queue);
+        PrintTestLabel(queue);
     } else if (host) {
         host->InstallStatus(1);
     }
-    return true;
 }
 
 int dpiFromText(const QString& dpi)
@@ -418,9 +446,12 @@ QList<PpdCopy> ppdCopies()
     const QString folder = SystemPaths::instance().ppdFolder();
     if (!QFileInfo(folder).isDir())
         return copies;
-    // Files whose extension is "ppd" in any letter case (a name whose only
-    // "." comes first has no extension, nor has one whose extension holds a blank).
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Entries whose extension is "ppd" in any letter case (a name whose only
+    // "." comes first has no extension, nor has one whose extension holds a
+    // blank). Whatever kind of entry it is: a copy that is a folder or a pipe
+    // still names a queue, and reading it says what is wrong.
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const int dot = int(name.lastIndexOf(QLatin1Char('.')));
         if (dot <= 0)

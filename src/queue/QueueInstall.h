@@ -26,7 +26,11 @@ struct InstallPlan {
     QString commandLine;    // the shell line: option words bare, every value quoted
     QString error;          // not empty: nothing may run; the message to show
 };
-InstallPlan planInstall(int kind);
+// The sharing of the queue is switched off, except for a queue the scheduler
+// treats as remote (the record's isShared, whose PPD carries
+// *APRemoteQueueID, or `remoteNow`: the queue as it is now), where the
+// scheduler refuses that option.
+InstallPlan planInstall(int kind, bool remoteNow = false);
 
 // The CUPS queue an installation of the record's printer over `kind` creates:
 // the queue name of the display name, "UPSThermalPrinter" in UPS mode (not for
@@ -49,6 +53,11 @@ bool isValidPrinterAddress(const QString& address);
 // PPD at `PPDLoc`, then prints a test label or reports the installation as
 // finished. True when the queue was created.
 bool Installprinter(int kind, bool printTest);
+// Installprinter in two halves: the lpadmin call (true when the queue was
+// created; `queue` receives its name; on false the user has been told why),
+// then the test label or the report that the installation finished.
+bool createQueue(int kind, QString* queue);
+void finishInstall(const QString& queue, bool printTest);
 
 // ---- Test label ---------------------------------------------------------
 // The resolution in dots per inch: the leading number of `DPI`.

@@ -24,6 +24,10 @@ namespace cv::test {
 // scripted dialogs.
 class MaintenanceFixture : public ::testing::Test {
 protected:
+    explicit MaintenanceFixture(PrivateCupsd::Options options = {})
+        : m_cupsd(std::move(options))
+    {
+    }
     void SetUp() override
     {
         QString error;

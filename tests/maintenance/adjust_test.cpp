@@ -1,10 +1,10 @@
 // Adjusting an installed queue, the Option group, export/import and the test
 // print, driven through the maintenance tab's logic over a plain view, against
 // a private scheduler, a fake printer and a temporary root.
+#include "AdjustFixture.h"
 #include "CatalogueRecords.h"
 #include "FakeSudo.h"
 #include "FileSizeLimit.h"
-#include "MaintenanceFixture.h"
 #include "PdfFixtures.h"
 
 #include "app/AppState.h"
@@ -39,116 +39,10 @@ using cv::Tool;
 
 namespace {
 
-// The tab's view as plain values; the adjust windows are functions.
-class PlainView final : public cv::MaintenanceView {
-public:
-    QList<cv::maintenance::QueueRow> rows;
-    int selected = -1;
-    QString port, name;
-    bool queueButtons = true;
-    QString pause, delay, chunk;
-    bool debugChecked = false;
-    std::function<bool()> window = [] { return false; };
-    int windowsShown = 0;
-    int heightRestored = 0;
-    int loaderShown = 0;
-    QString exportPath, importPath, suggested, revealed;
-    int choosers = 0;
-    bool fromTest = false;
-
-    void choose(const QString& queue, const QString& display)
-    {
-        rows = { { display, queue } };
-        selected = 0;
-        port = queue;
-        name = display;
-    }
-
-    void setQueueRows(const QList<cv::maintenance::QueueRow>& r) override { rows = r; }
-    void setNoPrintersRow() override { rows.clear(); }
-    int queueRowCount() const override { return int(rows.size()); }
-    int selectedQueueRow() const override { return selected; }
-    void selectQueueRow(int row) override { selected = row; }
-    QString queueMenuText() const override { return selected >= 0 ? rows.at(selected).displayName : QString(); }
-    QString queueMenuTag() const override { return selected >= 0 ? rows.at(selected).queue : QString(); }
-    void setQueueMenuEnabled(bool) override { }
-    void setListBusy(bool) override { }
-    void setQueueButtonsEnabled(bool enabled) override { queueButtons = enabled; }
-    void setCalibrateEnabled(bool) override { }
-    void setResetEnabled(bool) override { }
-    bool maintenanceTabShown() const override { return true; }
-    void setOptionFields(const QString& d, const QString& c, const QString& p) override
-    {
-        delay = d;
-        chunk = c;
-        pause = p;
-    }
-    QString sendText() const override { return {}; }
-    void setLoadingShown(bool shown) override { loaderShown += shown ? 1 : 0; }
-    QString gport() const override { return port; }
-    QString gname() const override { return name; }
-    void setChosenQueue(const QString& p, const QString& n) override
-    {
-        port = p;
-        name = n;
-    }
-    void showMessagePage(const QString&) override { }
-    void setMessagePageText(const QString&, int) override { }
-    void finishMessagePage() override { }
-    void quitApplication() override { }
-    QString pauseText() const override { return pause; }
-    QString delayText() const override { return delay; }
-    QString chunkText() const override { return chunk; }
-    void setDebugChecked(bool checked) override { debugChecked = checked; }
-    bool runAdvancedSettings() override { return run(); }
-    bool runExtractionWindow() override { return run(); }
-    bool runSizeEditor() override { return run(); }
-    void restoreTabHeight() override { ++heightRestored; }
-    QString chooseExportFile(const QString& s) override
-    {
-        suggested = s;
-        return exportPath;
-    }
-    QString chooseImportFile() override { return importPath; }
-    void revealFile(const QString& path) override { revealed = path; }
-    void showConnectionChooser() override { ++choosers; }
-    void setFromTest(bool f) override { fromTest = f; }
-    void runEventsFor(int) override { }
-    void showQueueViewer(const QString&, const QString&, const cv::maintenance::ViewerState&) override { }
-
-private:
-    bool run()
-    {
-        ++windowsShown;
-        return window();
-    }
-};
-
-// Answers the test print's questions: a size row, a sample document.
-class PlainHost final : public cv::InstallHost {
-public:
-    PlainHost() { install(this); }
-    ~PlainHost() override { install(nullptr); }
-    std::optional<int> sizeAnswer = 0;
-    QStringList sizeRows;
-    QString sample;
-    int sampleAsked = 0;
-    QList<int> states;
-
-    void InstallStatus(int state) override { states << state; }
-    std::optional<int> askTestLabelSize(const QStringList& rows) override
-    {
-        sizeRows = rows;
-        return sizeAnswer;
-    }
-    void chooseSamplePage() override
-    {
-        ++sampleAsked;
-        if (!sample.isEmpty())
-            UM::extractionImage = sample;
-    }
-    bool optionKeyHeld() override { return false; }
-};
+using cv::test::fileBytes;
+using cv::test::PlainHost;
+using cv::test::PlainView;
+using Adjust = cv::test::AdjustFixture;
 
 // Ten sizes, the last made from millimetres (its inches are not round).
 QList<cv::LabelSize> tenSizes()
@@ -174,79 +68,6 @@ QSize rasterPageSize(const QByteArray& bytes)
     };
     return QSize(word(at), word(at + 4));
 }
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class Adjust : public cv::test::MaintenanceFixture {
-protected:
-    void SetUp() override
-    {
-        MaintenanceFixture::SetUp();
-        UM::SetDriverTypeFor("Datamax");
-        UM::eol = QStringLiteral("\r");
-        UM::spe = QStringLiteral("\"");
-        UM::extractionImage.clear();
-        m_controller = std::make_unique<cv::MaintenanceController>(m_view);
-    }
-    void TearDown() override
-    {
-        m_controller.reset();
-        UM::extractionImage.clear();
-        MaintenanceFixture::TearDown();
-    }
-
-    // Installs "Shop Printer" (queue ShopPrinter) printing to the fake printer,
-    // as the wizard's Install does, and chooses it in the view.
-    void installShop(const QList<cv::LabelSize>& sizes, bool extrac = false)
-    {
-        UM::SetPrintSetDefaults();
-        UM::printerVars.setFlag("isInstalling", false);
-        UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
-        UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
-        UM::printerVars.setText("Name", "Shop Printer");
-        UM::printerVars.setText("Location", "Back Room");
-        UM::printerVars.setText("Make", cv::App().driverType);
-        UM::printerVars.setFlag("extrac", extrac);
-        UM::clearSizes();
-        UM::sizes = sizes;
-        ASSERT_TRUE(UM::MakePPD().ok);
-        // The driver's filter, as the driver installation puts it in place.
-        ASSERT_TRUE(cv::test::PrivateCupsd::writeExecutable(cv::SystemPaths::instance().filtersFolder() + UM::rasterName,
-            "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
-        ASSERT_TRUE(UM::Installprinter(UM::recordConnectionKind(), false))
-            << m_dialogs.messages.join('|').toStdString();
-        m_view.choose("ShopPrinter", "Shop Printer");
-        m_copy = cv::ppd::ppdCopyPath("ShopPrinter");
-        ASSERT_TRUE(QFile::exists(m_copy));
-        // What is in memory now must not matter: every road reads the copy back.
-        UM::SetPrintSetDefaults();
-        UM::printerVars.setText("Name", "Other Printer");
-        UM::printerVars.setText("defHeat", "99");
-        // The Maintenance tab works on installed queues.
-        UM::printerVars.setFlag("isInstalling", false);
-    }
-    QString deviceOf(const QString& queue) const { return lpstat({ "-v", queue }).trimmed(); }
-    QString locationOf(const QString& queue) const
-    {
-        const QString out = lpstat({ "-l", "-p", queue });
-        const qsizetype at = out.indexOf("Location:");
-        return at < 0 ? QString() : out.mid(at + 9).section('\n', 0, 0).trimmed();
-    }
-    // The PPD the scheduler keeps for the queue: lpadmin replaces it.
-    QByteArray schedulerPpd(const QString& queue) const
-    {
-        QDirIterator it(m_cupsd.folder(), { queue + ".ppd" }, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? fileBytes(it.next()) : QByteArray();
-    }
-
-    PlainView m_view;
-    std::unique_ptr<cv::MaintenanceController> m_controller;
-    QString m_copy;
-};
 
 } // namespace
 

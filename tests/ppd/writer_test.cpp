@@ -90,7 +90,7 @@ TEST_F(PpdWriter, WritesTheCopyAndSetsPpdLoc)
 
 TEST_F(PpdWriter, NamesTheFileByTheQueueName)
 {
-    for (const char* name : { "Labels 4/6", "Bob's $(touch x) printer", "a:b-c d", "" }) {
+    for (const char* name : { "Labels 4/6", "Bob's $(touch x) printer", "a:b-c d" }) {
         UtilityMod::printerVars.setText(QStringLiteral("Name"), QString::fromUtf8(name));
         const cv::ppd::PpdWriteResult r = UtilityMod::MakePPD();
         ASSERT_TRUE(r.ok) << name << ": " << r.error.toStdString();
@@ -98,6 +98,10 @@ TEST_F(PpdWriter, NamesTheFileByTheQueueName)
         EXPECT_TRUE(QFileInfo::exists(r.path));
     }
     EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/x")));
+    // A name that gives no queue name writes nothing.
+    UtilityMod::printerVars.setText(QStringLiteral("Name"), QStringLiteral(" -:. "));
+    EXPECT_FALSE(UtilityMod::MakePPD().ok);
+    EXPECT_FALSE(QFileInfo::exists(ppdFolder() + QStringLiteral(".PPD")));
 }
 
 TEST_F(PpdWriter, FailureKeepsTheOldCopy)

@@ -127,15 +127,20 @@ bool PrivateCupsd::prepare(QString* error)
     }
     // The system keeps some backends in backend-available and links the
     // enabled ones; take both.
-    if (!linkEntries(lib + QStringLiteral("/backend"), bin + QStringLiteral("/backend"), kSkippedBackends))
+    QStringList skipped = kSkippedBackends;
+    if (m_options.dnssdBackend)
+        skipped.removeAll(QStringLiteral("dnssd"));
+    if (!linkEntries(lib + QStringLiteral("/backend"), bin + QStringLiteral("/backend"), skipped))
         return fail(QStringLiteral("cannot link the backends"));
     const QString available = lib + QStringLiteral("/backend-available");
     const QStringList extra = QDir(available).entryList(QDir::Files);
     for (const QString& name : extra) {
         const QString target = bin + QStringLiteral("/backend/") + name;
-        if (!kSkippedBackends.contains(name) && !QFileInfo::exists(target))
+        if (!skipped.contains(name) && !QFileInfo::exists(target))
             QFile::link(available + QLatin1Char('/') + name, target);
     }
+    if (m_options.dnssdBackend && !QFileInfo::exists(bin + QStringLiteral("/backend/dnssd")))
+        return fail(QStringLiteral("the system has no dnssd backend (Debian package cups)"));
     const bool asRoot = ::geteuid() == 0;
     if (!asRoot) {
         for (const QString& name : kRootOnlyNetworkBackends) {

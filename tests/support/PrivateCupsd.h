@@ -14,7 +14,8 @@ namespace cv::test {
 // A CUPS scheduler of our own: configuration, spool, logs and a unix socket in
 // a private folder, so tests and the sandbox never touch the machine's CUPS.
 // Its ServerBin links to the system's CUPS programs, except that the backends
-// that look at real hardware or the network (usb, dnssd, snmp) are left out and
+// that look at real hardware or the network (usb, dnssd, snmp) are left out
+// (dnssd may be asked for, see Options) and
 // a stub `cusb` backend and a stub raster filter are added. Run by an
 // ordinary account, the scheduler runs as that account: network backends
 // that only root may run (lpd) are then copies it may run.
@@ -26,6 +27,9 @@ public:
         QString folder;
         // File name of the stub raster filter placed in ServerBin/filter.
         QString stubFilterName = QStringLiteral("rastertocorvantis");
+        // Lists the system's dnssd backend in ServerBin, so that the scheduler
+        // takes a dnssd:// queue. No job may be sent to such a queue.
+        bool dnssdBackend = false;
     };
 
     PrivateCupsd();

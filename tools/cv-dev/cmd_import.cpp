@@ -11,6 +11,8 @@
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
+#include <csignal>
+
 namespace {
 
 int fail(const QString& message)
@@ -80,6 +82,19 @@ int runImport(const QStringList& args)
         return fail(QStringLiteral("these settings would make the queue %1, not %2").arg(rebuilt, queue));
     if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
         return fail(refused);
+    // For the tests of a rebuild cut short: the process is killed right after
+    // the step named (written, scheduler or copy), as a crash would end it.
+    const QByteArray stopAfter = qgetenv("CV_DEV_KILL_REBUILD_AFTER");
+    if (!stopAfter.isEmpty()) {
+        cv::maintenance::testing::onRebuildStep([stopAfter](cv::maintenance::RebuildStep step) {
+            using S = cv::maintenance::RebuildStep;
+            const char* name = step == S::NewPpdWritten ? "written"
+                : step == S::SchedulerChanged           ? "scheduler"
+                                                        : "copy";
+            if (stopAfter == name)
+                ::raise(SIGKILL);
+        });
+    }
     const bool ok = cv::maintenance::rebuildQueue(false);
     cv::MainMod::credentials().forget();
     if (!ok)

@@ -4,8 +4,6 @@
 #include "ppd/QuasiSet.h"
 #include "settings/UtilityMod.h"
 
-#include <QFile>
-
 namespace {
 
 int fail(const QString& message)
@@ -23,10 +21,10 @@ int runReadback(const QStringList& args)
         cv::dev::err() << "usage: cv-dev readback FILE.ppd\n";
         return 2;
     }
-    QFile in(args.first());
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(args.first(), in.errorString()));
-    const QString text = QString::fromUtf8(in.readAll());
+    QByteArray bytes;
+    if (const QString problem = cv::ppd::readPpdFile(args.first(), &bytes); !problem.isEmpty())
+        return fail(problem);
+    const QString text = QString::fromUtf8(bytes);
     if (!text.contains(QLatin1String("*QuasiSet")))
         return fail(QStringLiteral("%1 holds no printer settings (no *QuasiSet line)").arg(args.first()));
 
