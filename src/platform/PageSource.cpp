@@ -52,9 +52,11 @@ std::unique_ptr<PdfDocument> openPdfWith(PdfOpenFunction open, const QString& fi
     return std::unique_ptr<PdfDocument>(new PdfDocument(std::unique_ptr<PdfPages>(pages)));
 }
 
-std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* error)
+namespace {
+
+// Loaded once, on first use, from any thread; a failure is logged once.
+PdfOpenFunction pdfModule()
 {
-    // Loaded once, on the first open, from any thread; a failure is logged once.
     static const PdfOpenFunction module = [] {
         QString why;
         const PdfOpenFunction found = loadPdfModule(pdfModuleFolders(), &why);
@@ -62,7 +64,19 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* err
             qWarning().noquote() << "The PDF module could not be loaded:" << why;
         return found;
     }();
-    return openPdfWith(module, file, error);
+    return module;
+}
+
+} // namespace
+
+bool PdfDocument::loadModule()
+{
+    return pdfModule() != nullptr;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& file, QString* error)
+{
+    return openPdfWith(pdfModule(), file, error);
 }
 
 QSizeF PdfDocument::pageSize(int n) const

@@ -28,6 +28,9 @@ public:
     // broken or encrypted file, or one without pages, or when the PDF module
     // cannot be loaded.
     static std::unique_ptr<PdfDocument> open(const QString& file, QString* error = nullptr);
+    // Loads the PDF module now rather than on the first open; false when it
+    // cannot be loaded.
+    static bool loadModule();
 
     int pageCount() const { return count_; }
     // Size in points of 1-based page n as it is stored, before /Rotate is

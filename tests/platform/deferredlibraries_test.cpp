@@ -160,7 +160,8 @@ TEST(DeferredLibraries, AModuleThatDoesNotLoadGivesNullWithAReason)
 }
 
 // A copy of the bundle (as the driver installation makes one) opens PDF files
-// with the module it carries, and never with the build's.
+// in the page reader it carries, with the module it carries, and never with
+// the build's.
 TEST(DeferredLibraries, ACopiedBundleUsesTheModuleItCarries)
 {
     QTemporaryDir dir;
@@ -169,6 +170,7 @@ TEST(DeferredLibraries, ACopiedBundleUsesTheModuleItCarries)
     ASSERT_TRUE(QFile::copy(
         QStringLiteral(CV_BUNDLE_RESOURCES "/" CV_BUNDLE_MARKER), dir.filePath("bundle/Resources/" CV_BUNDLE_MARKER)));
     ASSERT_TRUE(place(kBin + "/cv-dev", dir.filePath("bundle/bin/cv-dev")));
+    ASSERT_TRUE(place(kBin + "/" CV_PAGE_READER, dir.filePath("bundle/bin/" CV_PAGE_READER)));
     ASSERT_TRUE(writePdf(dir.filePath("in.pdf"), { PdfPage { 300, 200, 0, cornerMarkers(300, 200) } }));
 
     RunOptions o;

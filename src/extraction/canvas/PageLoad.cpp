@@ -1,18 +1,29 @@
 #include "extraction/canvas/PageLoad.h"
 
+#include "BuildConfig.h"
 #include "extraction/canvas/CanvasGeometry.h"
 #include "platform/PageSource.h"
+#include "platform/SharedLibrary.h"
 
-#include <QCoreApplication>
+#include <QDataStream>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
+#include <QIODevice>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <set>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace cv {
 
@@ -37,51 +48,34 @@ QString points(double v)
     return std::isfinite(v) ? QString::number(v, 'f', 0) : QStringLiteral("?");
 }
 
-// Every worker that runs, abandoned ones included, with its cancel flag, so
-// the application can stop them before it goes.
-struct Workers {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::set<std::shared_ptr<std::atomic<bool>>> running;
-    bool drainRegistered = false;
-};
-
-Workers& workers()
+int positiveSetting(const char* name, int fallback)
 {
-    static Workers* w = new Workers; // outlives every worker
-    return *w;
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
 }
 
-// The threads that run page loads, kept between loads (a thread of its own per
-// load costs a fresh heap each time). One more than the workers that may run
-// at once, so a new load never queues behind abandoned ones.
-QThreadPool& pagePool()
+// The longest request or reply header either side takes.
+constexpr quint32 kMaxRecord = 64 * 1024;
+
+QByteArray withLength(const QByteArray& record)
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool; // outlives every worker
-        p->setMaxThreadCount(PageLoader::kMaxRunning + 1);
-        return p;
-    }();
-    return *pool;
+    QByteArray out;
+    QDataStream(&out, QIODevice::WriteOnly) << quint32(record.size());
+    return out + record;
 }
 
-// When the application goes: ask every worker to stop and give them a moment,
-// so none is left inside Poppler while the libraries unload.
-void drainWorkers()
+// The picture formats a reply may carry: what a page or a picture becomes
+// before it is sent.
+bool replyFormat(int format)
 {
-    {
-        Workers& w = workers();
-        const std::lock_guard lock(w.mutex);
-        for (const auto& cancel : w.running)
-            cancel->store(true);
-    }
-    PageLoader::waitForWorkers(3000);
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
 }
 
 } // namespace
 
 PageLoad loadPdfPage(
-    const QString& file, int page, std::shared_ptr<PdfDocument> document, const std::atomic<bool>& cancel)
+    const QString& file, int page, std::shared_ptr<PdfDocument> document, std::shared_ptr<PdfDocument>* opened)
 {
     const QString name = QFileInfo(file).fileName();
     PageLoad out;
@@ -90,8 +84,6 @@ PageLoad loadPdfPage(
         if (!document)
             return out;
     }
-    if (cancel.load())
-        return out;
     if (page < 1 || page > document->pageCount()) {
         out.why = QStringLiteral("\"%1\" has no page %2.").arg(name).arg(page);
         return out;
@@ -109,13 +101,15 @@ PageLoad loadPdfPage(
             return out;
         }
     }
-    const QImage picture = document->render(page, pagePixels(document->pageSize(1)), &cancel);
+    const QImage picture = document->render(page, pagePixels(document->pageSize(1)));
     if (picture.isNull()) {
         out.why = QStringLiteral("Page %1 of \"%2\" could not be drawn.").arg(page).arg(name);
         return out;
     }
     out.picture = picture;
-    out.document = std::move(document);
+    out.pageCount = document->pageCount();
+    if (opened)
+        *opened = std::move(document);
     return out;
 }
 
@@ -128,118 +122,346 @@ PageLoad loadPictureFile(const QString& file)
 
 int pageLoadTimeLimitMs()
 {
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("CORVANTIS_PAGE_TIME_LIMIT_MS", &ok);
-    return ok && ms > 0 ? ms : 10'000;
+    return positiveSetting("CORVANTIS_PAGE_TIME_LIMIT_MS", 10'000);
 }
 
-struct PageLoader::Pending {
-    QString file;
-    int timeLimitMs = 0;
-    Done done;
-    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+int pageReaderMemoryLimitMb()
+{
+    return positiveSetting("CORVANTIS_PAGE_MEMORY_LIMIT_MB", 1024);
+}
+
+QByteArray encodePageRequest(const PageRequest& r)
+{
+    QByteArray record;
+    QDataStream(&record, QIODevice::WriteOnly)
+        << qint32(r.kind) << r.file << qint32(r.page) << r.reopen << qint32(r.timeLimitMs);
+    return withLength(record);
+}
+
+bool takePageRequest(QByteArray& data, PageRequest* request)
+{
+    if (data.size() < 4)
+        return false;
+    quint32 length = 0;
+    QDataStream(data) >> length;
+    if (length > kMaxRecord || data.size() < qsizetype(4 + length))
+        return false;
+    QDataStream in(data.mid(4, length));
+    qint32 kind = 0, page = 0, limit = 0;
+    PageRequest r;
+    in >> kind >> r.file >> page >> r.reopen >> limit;
+    data.remove(0, 4 + length);
+    if (in.status() != QDataStream::Ok || (kind != PageRequest::Pdf && kind != PageRequest::Picture))
+        return false;
+    r.kind = PageRequest::Kind(kind);
+    r.page = page;
+    r.timeLimitMs = limit;
+    *request = r;
+    return true;
+}
+
+QByteArray encodePageReplyHeader(const PageLoad& load)
+{
+    QByteArray record;
+    QDataStream(&record, QIODevice::WriteOnly)
+        << qint32(load.picture.width()) << qint32(load.picture.height()) << qint32(load.picture.format())
+        << qint64(load.picture.bytesPerLine()) << qint64(load.picture.sizeInBytes()) << qint32(load.pageCount)
+        << load.why.left(1000);
+    return withLength(record);
+}
+
+// ---- the canvas's side ----
+
+// One running page reader: its process, the request socket (which is also its
+// lifeline: the reader ends when the socket closes, however this program
+// goes) and the reply pipe, and the reply read so far.
+struct PageLoader::Reader {
+    pid_t pid = 0;
+    int requests = -1;
+    int replies = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    // the reply: its length, its header, then the picture's bytes
+    QByteArray header;
+    qint64 headerLength = -1;
+    PageLoad load;
+    qint64 pictureBytes = 0;
+    qint64 filled = 0;
+    bool headerDone = false;
+
+    void resetReply()
+    {
+        header.clear();
+        headerLength = -1;
+        load = {};
+        pictureBytes = filled = 0;
+        headerDone = false;
+    }
 };
+
+QString PageLoader::readerProgram()
+{
+    for (const QString& folder : moduleFolders()) {
+        const QString program = folder + QLatin1Char('/') + QStringLiteral(CV_PAGE_READER);
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    return {};
+}
 
 PageLoader::PageLoader()
     : timer_(std::make_unique<QTimer>())
-    , self_(std::make_shared<PageLoader*>(this))
 {
     timer_->setSingleShot(true);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-        const std::shared_ptr<Pending> late = pending_;
-        if (!late)
+        if (!done_)
             return;
-        PageLoad failed;
-        failed.why = QStringLiteral("\"%1\" took longer than %2 seconds to show.")
-                         .arg(QFileInfo(late->file).fileName(), QString::number(late->timeLimitMs / 1000.0));
-        finish(late, failed);
+        if (!reader_) {
+            fail(QStringLiteral("\"%1\" could not be read: the page reader (%2) could not be started.")
+                     .arg(QFileInfo(pending_.file).fileName(), QStringLiteral(CV_PAGE_READER)),
+                false);
+            return;
+        }
+        fail(QStringLiteral("\"%1\" took longer than %2 seconds to show.")
+                 .arg(QFileInfo(pending_.file).fileName(), QString::number(pending_.timeLimitMs / 1000.0)),
+            true);
     });
 }
 
 PageLoader::~PageLoader()
 {
-    *self_ = nullptr;
     abandon();
+    endReader();
 }
 
 bool PageLoader::busy() const
 {
-    return pending_ != nullptr;
+    return done_ != nullptr;
+}
+
+qint64 PageLoader::readerPid() const
+{
+    return reader_ ? reader_->pid : 0;
+}
+
+void PageLoader::startReader()
+{
+    endReader();
+    const QString program = readerProgram();
+    if (program.isEmpty())
+        return;
+    int channel[2]; // requests in, and the reader's lifeline
+    int pipe[2]; // replies out
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
+        return;
+    if (pipe2(pipe, O_CLOEXEC) != 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return;
+    }
+    // A page of Letter size travels in one go.
+    fcntl(pipe[1], F_SETPIPE_SZ, 1 << 20);
+
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray memory = QByteArray::number(pageReaderMemoryLimitMb());
+    char* argv[] = { const_cast<char*>(path.constData()), const_cast<char*>("--memory-mb"),
+        const_cast<char*>(memory.constData()), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(channel[1]);
+    close(pipe[1]);
+    if (failed) {
+        close(channel[0]);
+        close(pipe[0]);
+        return;
+    }
+    fcntl(pipe[0], F_SETFL, fcntl(pipe[0], F_GETFL) | O_NONBLOCK);
+    reader_ = std::make_unique<Reader>();
+    reader_->pid = pid;
+    reader_->requests = channel[0];
+    reader_->replies = pipe[0];
+    reader_->notifier = std::make_unique<QSocketNotifier>(pipe[0], QSocketNotifier::Read);
+    QObject::connect(reader_->notifier.get(), &QSocketNotifier::activated, [this] { readReply(); });
+}
+
+void PageLoader::endReader()
+{
+    if (!reader_)
+        return;
+    const std::unique_ptr<Reader> gone = std::move(reader_);
+    gone->notifier->setEnabled(false);
+    if (inReply_)
+        gone->notifier.release()->deleteLater(); // its signal is still being delivered
+    else
+        gone->notifier.reset();
+    ::kill(gone->pid, SIGKILL);
+    close(gone->requests);
+    close(gone->replies);
+    // Killed: it ends at once; it is reaped here so no process is left behind.
+    while (waitpid(gone->pid, nullptr, 0) < 0 && errno == EINTR) { }
+}
+
+void PageLoader::start(const PageRequest& request, Done done)
+{
+    abandon();
+    pending_ = request;
+    done_ = std::move(done);
+    const QByteArray record = encodePageRequest(request);
+    // The reader kept from the last load takes the request; one that has gone
+    // meanwhile is replaced once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!reader_)
+            startReader();
+        if (!reader_)
+            break;
+        qsizetype sent = 0;
+        while (sent < record.size()) {
+            const ssize_t n = ::send(reader_->requests, record.constData() + sent, record.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        if (sent == record.size())
+            break;
+        endReader();
+    }
+    if (reader_)
+        reader_->resetReply();
+    // Without a reader, the failure is told from the event loop like any other.
+    timer_->start(reader_ ? request.timeLimitMs : 0);
 }
 
 void PageLoader::abandon()
 {
-    if (pending_)
-        pending_->cancel->store(true);
-    pending_.reset();
+    if (!done_)
+        return;
+    done_ = nullptr;
     timer_->stop();
+    endReader(); // its work cannot be stopped any other way
     if (waiting_)
         waiting_->quit();
 }
 
-void PageLoader::finish(const std::shared_ptr<Pending>& pending, PageLoad result)
+void PageLoader::readReply()
 {
-    if (!pending || pending != pending_)
-        return; // abandoned: nobody waits for it any more
-    pending->cancel->store(true); // a worker past the limit may stop early
-    pending_.reset();
-    timer_->stop();
-    if (waiting_)
-        waiting_->quit();
-    pending->done(std::move(result));
+    inReply_ = true;
+    readReplyBytes();
+    inReply_ = false;
 }
 
-void PageLoader::start(const QString& file, Work work, int timeLimitMs, Done done)
+void PageLoader::readReplyBytes()
 {
-    abandon();
-    auto pending = std::make_shared<Pending>();
-    pending->file = file;
-    pending->timeLimitMs = timeLimitMs;
-    pending->done = std::move(done);
-    pending_ = pending;
-
-    Workers& w = workers();
-    {
-        const std::lock_guard lock(w.mutex);
-        if (int(w.running.size()) >= kMaxRunning) {
-            PageLoad refused;
-            refused.why = QStringLiteral("\"%1\" was not read: earlier files are still being read. Try again in a "
-                                         "moment.")
-                              .arg(QFileInfo(file).fileName());
-            // Answered from the event loop, like every other load.
-            QTimer::singleShot(0, timer_.get(), [this, pending, refused] { finish(pending, refused); });
+    Reader& r = *reader_;
+    for (;;) {
+        char small[4096];
+        char* into = small;
+        qint64 room = sizeof small;
+        if (r.headerDone) {
+            into = reinterpret_cast<char*>(r.load.picture.bits()) + r.filled;
+            room = r.pictureBytes - r.filled;
+        } else if (r.headerLength >= 0) {
+            room = std::min<qint64>(room, r.headerLength - r.header.size());
+        } else {
+            room = std::min<qint64>(room, 4 - r.header.size());
+        }
+        const ssize_t n = room > 0 ? ::read(r.replies, into, size_t(room)) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) {
+            // The reader has gone: crashed, out of memory or CPU time, or killed.
+            if (done_)
+                fail(QStringLiteral("\"%1\" could not be read: the page reader stopped while reading it.")
+                         .arg(QFileInfo(pending_.file).fileName()),
+                    true);
+            else
+                endReader();
             return;
         }
-        w.running.insert(pending->cancel);
-        if (!w.drainRegistered) {
-            w.drainRegistered = true;
-            qAddPostRoutine(drainWorkers);
+        if (!done_) { // a reply nobody asked for
+            endReader();
+            return;
+        }
+        if (r.headerDone) {
+            r.filled += n;
+        } else {
+            r.header.append(into, n);
+            if (r.headerLength < 0 && r.header.size() == 4) {
+                quint32 length = 0;
+                QDataStream(r.header) >> length;
+                r.header.clear();
+                if (length > kMaxRecord)
+                    return fail(QStringLiteral("The page reader gave a reply that cannot be read."), true);
+                r.headerLength = length;
+            }
+            if (r.headerLength >= 0 && r.header.size() == r.headerLength) {
+                QDataStream in(r.header);
+                qint32 w = 0, h = 0, format = 0, count = 0;
+                qint64 lineBytes = 0, bytes = 0;
+                in >> w >> h >> format >> lineBytes >> bytes >> count >> r.load.why;
+                r.load.pageCount = count;
+                const bool empty = w == 0 && h == 0 && bytes == 0;
+                const bool fits = w > 0 && h > 0 && qint64(w) * h <= kMaxPagePixels && replyFormat(format);
+                if (in.status() != QDataStream::Ok || (!empty && !fits))
+                    return fail(QStringLiteral("The page reader gave a reply that cannot be read."), true);
+                if (!empty) {
+                    r.load.picture = QImage(w, h, QImage::Format(format));
+                    if (r.load.picture.isNull())
+                        return fail(QStringLiteral("There is not enough memory to show \"%1\".")
+                                        .arg(QFileInfo(pending_.file).fileName()),
+                            true);
+                    if (r.load.picture.bytesPerLine() != lineBytes || r.load.picture.sizeInBytes() != bytes)
+                        return fail(QStringLiteral("The page reader gave a reply that cannot be read."), true);
+                }
+                r.pictureBytes = bytes;
+                r.headerDone = true;
+            }
+        }
+        if (r.headerDone && r.filled == r.pictureBytes) {
+            PageLoad load = std::move(r.load);
+            r.resetReply();
+            finish(std::move(load));
+            return;
         }
     }
-    timer_->start(timeLimitMs);
-    pagePool().start([work = std::move(work), cancel = pending->cancel, weakPending = std::weak_ptr<Pending>(pending),
-                         back = std::weak_ptr<PageLoader*>(self_)]() mutable {
-        {
-            PageLoad result = work(*cancel);
-            work = nullptr; // what it holds goes here, before the worker counts as gone
-            if (QCoreApplication* app = QCoreApplication::instance(); app && !cancel->load())
-                QMetaObject::invokeMethod(
-                    app,
-                    [result = std::move(result), weakPending, back] {
-                        const std::shared_ptr<PageLoader*> loader = back.lock();
-                        const std::shared_ptr<Pending> pending = weakPending.lock();
-                        if (loader && *loader && pending)
-                            (*loader)->finish(pending, result);
-                    },
-                    Qt::QueuedConnection);
-        }
-        Workers& w = workers();
-        {
-            const std::lock_guard lock(w.mutex);
-            w.running.erase(cancel);
-        }
-        w.changed.notify_all();
-    });
+}
+
+void PageLoader::fail(const QString& why, bool restart)
+{
+    endReader();
+    if (restart)
+        startReader(); // ready for the next load
+    PageLoad failed;
+    failed.why = why;
+    finish(std::move(failed));
+}
+
+void PageLoader::finish(PageLoad result)
+{
+    if (!done_)
+        return;
+    const Done done = std::move(done_);
+    done_ = nullptr;
+    timer_->stop();
+    if (waiting_)
+        waiting_->quit();
+    done(std::move(result));
 }
 
 bool PageLoader::wait(int ms)
@@ -252,20 +474,6 @@ bool PageLoader::wait(int ms)
     loop.exec();
     waiting_ = nullptr;
     return !busy();
-}
-
-int PageLoader::running()
-{
-    Workers& w = workers();
-    const std::lock_guard lock(w.mutex);
-    return int(w.running.size());
-}
-
-bool PageLoader::waitForWorkers(int ms)
-{
-    Workers& w = workers();
-    std::unique_lock lock(w.mutex);
-    return w.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return w.running.empty(); });
 }
 
 } // namespace cv

@@ -2,7 +2,6 @@
 
 #include "extraction/canvas/PageLoad.h"
 #include "platform/DialogService.h"
-#include "platform/PageSource.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -27,11 +26,6 @@ SelectCanvasModel::SelectCanvasModel()
 }
 
 SelectCanvasModel::~SelectCanvasModel() = default;
-
-int SelectCanvasModel::pageCount() const
-{
-    return Document ? Document->pageCount() : 0;
-}
 
 void SelectCanvasModel::setAcross(qint32 v)
 {
@@ -66,7 +60,7 @@ void SelectCanvasModel::setCrops(bool on)
 
 void SelectCanvasModel::setPDFPage(qint32 page)
 {
-    if (page == mPDFPage || page < 1 || !Document || page > Document->pageCount())
+    if (page == mPDFPage || page < 1 || page > documentPages)
         return;
     loadFile(pictureLoc, page, false);
 }
@@ -76,32 +70,30 @@ void SelectCanvasModel::onLoadFailed(const QString&, const QString& reason)
     DialogService::instance().message(pageLoadFailedText(), reason);
 }
 
-// Opens and renders on a worker into temporaries; the canvas's state changes
-// only when the page could be drawn within the time limit.
+// Opened and drawn by the page reader; the canvas's state changes only when
+// the page could be drawn within the time limit.
 void SelectCanvasModel::loadFile(const QString& file, int page, bool dropped)
 {
     const QString ext = fileExtension(QFileInfo(file).fileName());
     const bool pdf = ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    PageLoader::Work work;
-    if (!pdf) {
-        work = [file](const std::atomic<bool>&) { return loadPictureFile(file); };
-    } else {
-        // A page turn draws from the document already open.
-        std::shared_ptr<PdfDocument> open = dropped ? nullptr : Document;
-        work = [file, page, open](const std::atomic<bool>& cancel) { return loadPdfPage(file, page, open, cancel); };
-    }
+    PageRequest request;
+    request.kind = pdf ? PageRequest::Pdf : PageRequest::Picture;
+    request.file = file;
+    request.page = page;
+    request.reopen = dropped; // a page turn draws from the document already open
+    request.timeLimitMs = pageTimeLimitMs;
     onBusy(true);
-    loader_->start(file, std::move(work), pageTimeLimitMs, [this, file, page, pdf, dropped, ext](PageLoad result) {
+    loader_->start(request, [this, file, page, pdf, dropped, ext](PageLoad result) {
         onBusy(false);
         if (result.picture.isNull()) {
             onLoadFailed(file, result.why);
             return;
         }
         if (pdf) {
-            Document = std::move(result.document);
+            documentPages = result.pageCount;
             mPDFPage = page;
             pictureLoc = file;
-            onPagesRefilled(Document->pageCount());
+            onPagesRefilled(documentPages);
         } else {
             mPDFPage = 1;
             pictureLoc = file;
@@ -115,6 +107,11 @@ void SelectCanvasModel::loadFile(const QString& file, int page, bool dropped)
 bool SelectCanvasModel::loading() const
 {
     return loader_->busy();
+}
+
+qint64 SelectCanvasModel::readerPid() const
+{
+    return loader_->readerPid();
 }
 
 bool SelectCanvasModel::waitForLoad(int ms)

@@ -33,7 +33,6 @@
 
 namespace cv {
 
-class PdfDocument;
 class PageLoader;
 
 class SelectCanvasModel {
@@ -56,13 +55,15 @@ public:
 
     // ---- page and pictures ---------------------------------------------------
     QString pictureLoc; // the page file last loaded
-    std::shared_ptr<PdfDocument> Document; // the PDF of the last PDF render, kept open for page turns
+    // Pages of the PDF last shown, which the page reader keeps open for page
+    // turns; 0 before the first PDF.
+    qint32 documentPages = 0;
     QImage image2; // the page on white, unrotated, at 100 %
     QImage image; // image2 turned and scaled (RGB32)
     qint32 rotation = 0; // clockwise: 0, 90, 180, 270
     double myScale = 100.0; // scale applied to `image`, percent
     bool hasPage() const { return !image2.isNull(); }
-    int pageCount() const; // pages of Document; 0 without one
+    int pageCount() const { return documentPages; }
 
     // ---- label frame -----------------------------------------------------------
     qint32 labelWid = 288;
@@ -111,13 +112,13 @@ public:
     void setCrops(bool on);
     // Renders another page of the open PDF, as a load without FileDropped and
     // without opening the file again; ignored for the current page, below 1,
-    // beyond the page count or without a document.
+    // beyond the page count or before the first PDF.
     void setPDFPage(qint32 page);
 
     // ---- operations --------------------------------------------------------------
     // Loads an existing file whose extension is "pdf" (any case) and raises
     // FileDropped; anything else is ignored silently. The file is read and
-    // drawn on a worker thread: the call returns at once and the page is
+    // drawn by the page reader (see PageLoad.h): the call returns at once and the page is
     // shown (or the failure told) from the event loop. A file that fails to
     // open or render, or takes longer than `pageTimeLimitMs`, changes nothing
     // and tells the user once. A newer load, page turns included, replaces a
@@ -129,6 +130,8 @@ public:
     int pageTimeLimitMs;
     // A load is pending.
     bool loading() const;
+    // The process id of the page reader; 0 when none runs.
+    qint64 readerPid() const;
     // Runs the event loop until the pending load has ended, at most `ms`
     // (by default a little beyond the time limit); true when none is pending.
     bool waitForLoad(int ms = -1);

@@ -1,8 +1,12 @@
-// Hostile PDF files on the canvas: each is refused with one message within
-// the time limit, memory stays bounded, the window goes on answering, and the
-// canvas keeps the page it had.
+// Hostile files on the canvas: each is refused with one message within the
+// time limit, memory stays bounded, the window goes on answering, and the
+// canvas keeps the page it had. A file that costs much to read stops costing
+// when it is refused: its page reader is ended, and the next file is read at
+// once by a new one. Nothing is left running when the canvas or the program
+// goes, and a reader that crashes is a refused file.
 #include "extraction/canvas/PageLoad.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
+#include "HostileFiles.h"
 #include "PdfFixtures.h"
 #include "PeakMemory.h"
 #include "ScriptedDialogs.h"
@@ -10,11 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace cv;
 using namespace cv::test;
@@ -41,6 +53,86 @@ struct Hostile : ::testing::Test {
         return f.fileName();
     }
 };
+
+// A process's /proc/<pid>/stat fields after the command name: [0] is the
+// state, [1] the parent, [11] and [12] the user and system CPU ticks.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// The processes whose parent is `parent`.
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QList<QByteArray> f = statFields(pid);
+        if (f.size() > 1 && f[1].toLongLong() == parent)
+            found << pid;
+    }
+    return found;
+}
+
+bool alive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// CPU seconds of this process, of its children that have ended and of those
+// that still run.
+double processCpuSeconds()
+{
+    auto seconds = [](const rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    rusage self {}, children {};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    double total = seconds(self) + seconds(children);
+    for (qint64 pid : childrenOf(getpid())) {
+        const QList<QByteArray> f = statFields(pid);
+        if (f.size() > 12)
+            total += double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Runs the event loop for `ms`.
+void spin(int ms)
+{
+    QTest::qWait(ms);
+}
+
+struct Costly {
+    const char* name; // also the file name
+    QByteArray content;
+};
+
+// The costly files: small on disk, each keeps a reader busy far beyond the
+// limit the tests set.
+QList<Costly> costlyFiles()
+{
+    return {
+        { "nested forms.pdf", nestedFormsPdf(8, 10) }, // 10^8 fills
+        { "2 GB stream.pdf", inflatingStreamPdf(2LL << 30) },
+        { "20000 scans.jpg", progressiveJpeg(4096, 20'000) },
+        { "60000 x 60000 image.pdf", hugeImagePdf(60'000) },
+        { "compressed twice.pdf", doublyCompressedPdf(16LL << 30) },
+    };
+}
 
 struct Case {
     const char* name;
@@ -109,27 +201,211 @@ TEST_F(Hostile, EachFileIsRefusedWithinTheLimitAndTheCanvasKeepsItsPage)
     }
 }
 
-// A picture whose samples take longer to unpack than the limit: Poppler looks
-// at the cancel request only between drawing operators, so the worker runs on
-// after the limit. The canvas does not wait for it: the next file loads at
-// once, and the worker ends on its own.
-TEST_F(Hostile, AnAbandonedRenderDoesNotHoldUpTheNextLoad)
+// Small versions of the costly files show: what refuses the full ones is
+// what they cost, not a fault in how they are written.
+TEST_F(Hostile, SmallVersionsOfTheCostlyFilesShow)
 {
-    canvas.pageTimeLimitMs = 300;
-    const QString bomb = file(QStringLiteral("picture bomb.pdf"), pictureBombPdf(100, 100, 12'000));
-    canvas.setImageLocation(bomb);
-    ASSERT_TRUE(canvas.waitForLoad(canvas.pageTimeLimitMs + 1500));
-    EXPECT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
-    EXPECT_FALSE(canvas.hasPage());
+    const QList<Costly> small = {
+        { "nested forms.pdf", nestedFormsPdf(3, 3) },
+        { "stream.pdf", inflatingStreamPdf(3 << 20) },
+        { "scans.jpg", progressiveJpeg(1024, 3) },
+        { "image.pdf", hugeImagePdf(300) },
+        { "compressed twice.pdf", doublyCompressedPdf(3 << 20) },
+    };
+    for (const Costly& c : small) {
+        SCOPED_TRACE(c.name);
+        canvas.dropFile(file(QString::fromUtf8(c.name), c.content));
+        ASSERT_TRUE(canvas.waitForLoad());
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.explanations.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(canvas.pictureLoc, dir.filePath(QString::fromUtf8(c.name)));
+    }
+    EXPECT_EQ(canvas.image2.size(), QSize(100, 100)); // the last: a 100 x 100 pt page
+    canvas.dropFile(dir.filePath(QStringLiteral("scans.jpg")));
+    ASSERT_TRUE(canvas.waitForLoad());
+    EXPECT_EQ(canvas.image2.size(), QSize(1024, 1024));
+    EXPECT_EQ(canvas.image2.pixel(500, 500), qRgb(128, 128, 128)); // every coefficient 0: mid grey
+}
 
-    canvas.pageTimeLimitMs = 5000;
+TEST_F(Hostile, CostlyFilesAreRefusedWithinTheLimitAndStopCostingCpu)
+{
+    canvas.pageTimeLimitMs = 1500;
+    for (const Costly& c : costlyFiles()) {
+        SCOPED_TRACE(c.name);
+        const QString hostile = file(QString::fromUtf8(c.name), c.content);
+        dialogs.messages.clear();
+        dialogs.explanations.clear();
+        QElapsedTimer clock;
+        clock.start();
+        canvas.dropFile(hostile);
+        const qint64 reader = canvas.readerPid();
+        ASSERT_TRUE(canvas.waitForLoad(canvas.pageTimeLimitMs + 5000));
+        const qint64 took = clock.elapsed();
+        EXPECT_LE(took, canvas.pageTimeLimitMs + 1000);
+        ASSERT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
+        // refused for what it costs, not for a fault found early
+        EXPECT_TRUE(dialogs.explanations.first().contains(QLatin1String("took longer"))
+            || dialogs.explanations.first().contains(QLatin1String("stopped")))
+            << dialogs.explanations.first().toStdString();
+        EXPECT_FALSE(canvas.hasPage());
+        // The reader that read it is gone at once, and nothing else spends
+        // CPU time for it: the process's CPU time (its readers included) stops
+        // growing within a second.
+        EXPECT_FALSE(alive(reader));
+        spin(1000);
+        const double before = processCpuSeconds();
+        spin(1000);
+        EXPECT_LT(processCpuSeconds() - before, 0.2);
+    }
+}
+
+TEST_F(Hostile, AGoodFileAfterFiveCostlyOnesShowsAtOnce)
+{
+    const QList<Costly> costly = costlyFiles();
     const QString good = file(QStringLiteral("good.pdf"), makePdf({ { 200, 100, 0, cornerMarkers(200, 100) } }));
+    auto showGood = [&] {
+        dialogs.messages.clear();
+        canvas.pageTimeLimitMs = 5000;
+        QElapsedTimer clock;
+        clock.start();
+        canvas.dropFile(good);
+        ASSERT_TRUE(canvas.waitForLoad());
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.explanations.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(canvas.pictureLoc, good);
+        EXPECT_LT(clock.elapsed(), canvas.pageTimeLimitMs);
+        // one reader runs, the one that read the good file
+        EXPECT_EQ(childrenOf(getpid()), QList<qint64> { canvas.readerPid() });
+    };
+
+    // each refused in turn
+    canvas.pageTimeLimitMs = 500;
+    for (const Costly& c : costly) {
+        canvas.dropFile(file(QString::fromUtf8(c.name), c.content));
+        ASSERT_TRUE(canvas.waitForLoad(canvas.pageTimeLimitMs + 5000));
+    }
+    EXPECT_EQ(dialogs.messages.size(), costly.size());
+    showGood();
+
+    // each replaced by the next before its limit
+    canvas.pageTimeLimitMs = 60'000;
+    for (const Costly& c : costly) {
+        canvas.dropFile(dir.filePath(QString::fromUtf8(c.name)));
+        spin(100);
+    }
+    showGood();
+}
+
+TEST_F(Hostile, ACrashedReaderIsARefusedFileAndTheNextLoadWorks)
+{
+    const QString good = file(QStringLiteral("good.pdf"), makePdf({ { 200, 100, 0, cornerMarkers(200, 100) } }));
+    const QString costly = file(QStringLiteral("nested.pdf"), nestedFormsPdf(8, 10));
+    canvas.pageTimeLimitMs = 60'000;
+
+    // ended from outside while it reads: killed, or crashing as a decoder does
+    for (int signal : { SIGKILL, SIGSEGV, SIGABRT }) {
+        SCOPED_TRACE(signal);
+        dialogs.messages.clear();
+        canvas.dropFile(costly);
+        spin(200);
+        const qint64 reader = canvas.readerPid();
+        ASSERT_TRUE(alive(reader));
+        ::kill(pid_t(reader), signal);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(canvas.waitForLoad(5000));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
+        EXPECT_TRUE(dialogs.explanations.last().contains(QLatin1String("stopped")));
+        EXPECT_NE(canvas.pictureLoc, costly);
+        dialogs.messages.clear();
+        canvas.dropFile(good);
+        ASSERT_TRUE(canvas.waitForLoad());
+        EXPECT_EQ(canvas.pictureLoc, good);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+    dialogs.messages.clear();
+
+    // a page that does not fit the reader's memory
+    SelectCanvas small;
+    small.pdfPagesPopup = &pages;
+    const QString large = file(QStringLiteral("large.pdf"), makePdf({ { 4800, 4800, 0, cornerMarkers(4800, 4800) } }));
+    qputenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB", "140"); // read when a reader starts
+    small.dropFile(large);
+    const bool ended = small.waitForLoad();
+    qunsetenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
+    dialogs.messages.clear();
+    small.dropFile(good);
+    ASSERT_TRUE(small.waitForLoad());
+    EXPECT_EQ(small.pictureLoc, good);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
+{
+    // a window shown and a page loaded first, so the threads Qt starts for
+    // them are there before counting
+    {
+        SelectCanvas first;
+        first.show();
+        first.dropFile(file(QStringLiteral("good.pdf"), makePdf({ { 200, 100, 0, {} } })));
+        ASSERT_TRUE(first.waitForLoad());
+        spin(100);
+    }
+    const int threads = threadCount();
+    const QList<qint64> children = childrenOf(getpid());
+
+    auto* window = new SelectCanvas;
+    window->pageTimeLimitMs = 60'000;
+    window->show();
+    window->dropFile(file(QStringLiteral("nested.pdf"), nestedFormsPdf(8, 10)));
+    spin(200);
+    const qint64 reader = window->readerPid();
+    ASSERT_TRUE(alive(reader));
+    window->close();
+    delete window;
+    EXPECT_FALSE(alive(reader));
+    EXPECT_EQ(childrenOf(getpid()), children);
+    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The developer tool's render goes the same road: it ends as soon as it has
+// refused, and a tool that is killed during a load leaves no reader behind.
+TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
+{
+    const QString tool = QStringLiteral(CV_BUNDLE_BIN "/cv-dev");
+    const QString costly = file(QStringLiteral("nested.pdf"), nestedFormsPdf(8, 10));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    env.insert(QStringLiteral("CORVANTIS_PAGE_TIME_LIMIT_MS"), QStringLiteral("1000"));
+    QProcess render;
+    render.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    canvas.setImageLocation(good);
-    ASSERT_TRUE(canvas.waitForLoad());
-    EXPECT_TRUE(canvas.hasPage());
-    EXPECT_EQ(canvas.pictureLoc, good);
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_TRUE(PageLoader::waitForWorkers(60'000)) << "the abandoned worker never ended";
+    render.start(tool, { QStringLiteral("render"), costly, QStringLiteral("--out"), dir.filePath("out.png") });
+    ASSERT_TRUE(render.waitForFinished(10'000));
+    EXPECT_LT(clock.elapsed(), 1000 + 1000);
+    EXPECT_EQ(render.exitCode(), 1);
+    EXPECT_TRUE(render.readAllStandardError().contains("took longer than 1 seconds"));
+
+    env.insert(QStringLiteral("CORVANTIS_PAGE_TIME_LIMIT_MS"), QStringLiteral("60000"));
+    render.setProcessEnvironment(env);
+    render.start(tool, { QStringLiteral("render"), costly, QStringLiteral("--out"), dir.filePath("out.png") });
+    ASSERT_TRUE(render.waitForStarted());
+    QList<qint64> readers;
+    for (int i = 0; i < 100 && readers.isEmpty(); ++i) {
+        spin(50);
+        readers = childrenOf(render.processId());
+    }
+    ASSERT_EQ(readers.size(), 1);
+    spin(200); // reading now
+    ::kill(pid_t(render.processId()), SIGKILL);
+    ASSERT_TRUE(render.waitForFinished(5000));
+    clock.restart();
+    while (alive(readers.first()) && clock.elapsed() < 1000)
+        spin(20);
+    // gone, or at most a zombie waiting for its new parent to reap it
+    const QList<QByteArray> stat = statFields(readers.first());
+    EXPECT_TRUE(stat.isEmpty() || stat.first() == "Z") << stat.value(0).toStdString();
 }
