@@ -59,14 +59,16 @@ QString ppdProblem(const QString& path)
     return {};
 }
 
-bool rebuildQueue(bool printTest)
+bool installQueue(int kind, bool printTest, QString* ppdError)
 {
-    const int kind = UtilityMod::recordConnectionKind();
-    const QString queue = UtilityMod::installQueueName(kind);
-    if (const QString problem = queueNameProblem(queue); !problem.isEmpty()) {
-        tell(QStringLiteral("The printer settings could not be saved."), problem);
+    auto fail = [&](const QString& why) {
+        if (ppdError)
+            *ppdError = why;
         return false;
-    }
+    };
+    const QString queue = UtilityMod::installQueueName(kind);
+    if (const QString problem = queueNameProblem(queue); !problem.isEmpty())
+        return fail(problem);
     // A rebuild cut short before is finished or undone first.
     UtilityMod::settleRebuild(queue);
 
@@ -76,22 +78,17 @@ bool rebuildQueue(bool printTest)
     const QString copy = UtilityMod::ppdCopyOf(queue);
     const QString pending = UtilityMod::pendingCopyOf(queue);
     const QString ppdLocKey = QStringLiteral("PPDLoc");
-    auto giveUp = [&] {
+    auto giveUp = [&](const QString& why) {
         QFile::remove(pending);
         UtilityMod::printerVars.setText(ppdLocKey, copy);
-        return false;
+        return fail(why);
     };
     const ppd::PpdWriteResult made = UtilityMod::MakePPD(kind, pending);
-    if (!made.ok) {
-        tell(QStringLiteral("The printer settings could not be saved."), made.error);
-        return giveUp();
-    }
+    if (!made.ok)
+        return giveUp(made.error);
     reached(RebuildStep::NewPpdWritten);
-    const QString problem = ppdProblem(made.path);
-    if (!problem.isEmpty()) {
-        tell(QStringLiteral("The printer settings could not be saved."), problem);
-        return giveUp();
-    }
+    if (const QString problem = ppdProblem(made.path); !problem.isEmpty())
+        return giveUp(problem);
     // createQueue tells the user what went wrong when it fails. Should the
     // scheduler have taken the PPD all the same, it becomes the copy.
     if (!UtilityMod::createQueue(kind, nullptr)) {
@@ -105,14 +102,22 @@ bool rebuildQueue(bool printTest)
     const QByteArray to = QFile::encodeName(copy);
     if (std::rename(from.constData(), to.constData()) != 0) {
         // The scheduler has the new PPD; the next read makes it the copy.
-        tell(QStringLiteral("The printer settings could not be saved."),
-            QStringLiteral("Cannot replace %1: %2").arg(copy, QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
+        return fail(QStringLiteral("Cannot replace %1: %2").arg(copy, QString::fromLocal8Bit(std::strerror(errno))));
     }
     UtilityMod::printerVars.setText(ppdLocKey, copy);
     reached(RebuildStep::CopyReplaced);
     UtilityMod::finishInstall(queue, printTest);
     return true;
+}
+
+bool rebuildQueue(bool printTest)
+{
+    QString why;
+    if (installQueue(UtilityMod::recordConnectionKind(), printTest, &why))
+        return true;
+    if (!why.isEmpty())
+        tell(QStringLiteral("The printer settings could not be saved."), why);
+    return false;
 }
 
 namespace testing {

@@ -20,6 +20,12 @@ namespace cv::maintenance {
 // queue was created; on false the user has been told why.
 bool rebuildQueue(bool printTest);
 
+// What rebuildQueue does, for a queue of connection kind `kind`, also for the
+// wizard's Install (a new queue, or one replaced under the same name). On
+// false, `ppdError` holds why the PPD could not be made or put in place, for
+// the caller to show, or stays empty when lpadmin failed (the user was told).
+bool installQueue(int kind, bool printTest, QString* ppdError);
+
 // The steps of a rebuild, in order.
 enum class RebuildStep {
     NewPpdWritten, // the pending file holds the new PPD

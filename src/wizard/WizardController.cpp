@@ -5,13 +5,13 @@
 #include "discovery/ConnectionChooser.h"
 #include "discovery/Discovery.h"
 #include "discovery/Tetherly.h"
+#include "maintenance/QueueRebuild.h"
 #include "mainwindow/WindowHeights.h"
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/ModifierSource.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemPaths.h"
-#include "ppd/PpdWriter.h"
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
 #include "queue/InstallHost.h"
@@ -777,12 +777,14 @@ void WizardController::nextBtn12_Action()
 bool WizardController::makeAndInstall()
 {
     const int kind = kindOf(textOf(QStringLiteral("Connection")));
-    const ppd::PpdWriteResult ppd = UM::MakePPD(kind);
-    if (!ppd.ok) {
-        DialogService::instance().message(ppd.error);
-        return false;
-    }
-    return UM::Installprinter(kind, true);
+    // A queue replaced under its name keeps its copy and the scheduler's PPD
+    // of one generation, as an adjustment does.
+    QString ppdError;
+    if (maintenance::installQueue(kind, true, &ppdError))
+        return true;
+    if (!ppdError.isEmpty())
+        DialogService::instance().message(ppdError);
+    return false;
 }
 
 bool WizardController::mayReplaceQueue(int kind)
@@ -915,14 +917,12 @@ void WizardController::testAppleBtn_Action()
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
-    const ppd::PpdWriteResult ppd = UM::MakePPD(UM::KindUsb);
-    if (!ppd.ok) {
-        DialogService::instance().message(ppd.error);
-        installFailed();
+    QString ppdError;
+    if (maintenance::installQueue(UM::KindUsb, true, &ppdError))
         return;
-    }
-    if (!UM::Installprinter(UM::KindUsb, true))
-        installFailed();
+    if (!ppdError.isEmpty())
+        DialogService::instance().message(ppdError);
+    installFailed();
 }
 
 } // namespace cv
