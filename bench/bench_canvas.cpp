@@ -2,9 +2,15 @@
 // Tabloid page with text and a barcode, without and with a quarter turn; a
 // turn to the last page of a 10-page and of a 1000-page PDF; and one repaint
 // while dragging the page at 50 % and 100 % on an 879 x 511 and a 1920 x 1080
-// canvas. After the runs it prints, each on a line of its own, the ratios of
-// the medians: "rotation ratio" (Letter loaded at 90 degrees / at 0),
-// "tabloid rotation ratio", and "page turn ratio" (1000 pages / 10 pages).
+// canvas. Pages are read by the canvas's page reader, kept running between
+// loads; a Letter page is also shown as drawn in the benchmark's own process,
+// and loaded by a new canvas whose reader starts first. After the runs it
+// prints, each on a line of its own, the ratios of the medians: "rotation
+// ratio" (Letter loaded at 90 degrees / at 0), "tabloid rotation ratio",
+// "page turn ratio" (1000 pages / 10 pages), "new road ratio" (a Letter page
+// shown through the page reader / drawn in process), and the first load's
+// cost of starting the reader.
+#include "extraction/canvas/PageLoad.h"
 #include "extraction/canvas/SelectCanvasModel.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "PdfFixtures.h"
@@ -19,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,14 +70,18 @@ void BM_PageLoad(benchmark::State& state)
 {
     app();
     const QString file = state.range(0) == 0 ? pageFile(612, 792) : pageFile(792, 1224);
+    cv::SelectCanvasModel canvas; // its reader is kept between loads
+    canvas.setRotation(int(state.range(1))); // kept for every page shown
+    canvas.setScale(75);
+    canvas.setImageLocation(file);
+    canvas.waitForLoad();
     for (auto _ : state) {
-        cv::SelectCanvasModel canvas;
-        canvas.setRotation(int(state.range(1)));
-        canvas.setScale(75);
         canvas.setImageLocation(file);
         canvas.waitForLoad();
         benchmark::DoNotOptimize(canvas.image.bits());
     }
+    if (!canvas.hasPage())
+        state.SkipWithError("the page was not shown");
 }
 BENCHMARK(BM_PageLoad)
     ->Args({ 0, 0 })
@@ -79,6 +90,52 @@ BENCHMARK(BM_PageLoad)
     ->Args({ 1, 90 })
     ->ArgNames({ "tabloid", "rotation" })
     ->Unit(benchmark::kMillisecond);
+
+// A Letter page dropped on the canvas and shown at 75 %: through the page
+// reader (road 1), or opened and drawn in this process (road 0).
+void BM_ShowLetter(benchmark::State& state)
+{
+    app();
+    const QString file = pageFile(612, 792);
+    const bool reader = state.range(0) == 1;
+    cv::SelectCanvasModel canvas;
+    canvas.setScale(75);
+    canvas.setImageLocation(file); // the reader is started and warm
+    canvas.waitForLoad();
+    for (auto _ : state) {
+        if (reader) {
+            canvas.setImageLocation(file);
+            canvas.waitForLoad();
+        } else {
+            canvas.setImage(cv::loadPdfPage(file, 1, nullptr).picture);
+        }
+        benchmark::DoNotOptimize(canvas.image.bits());
+    }
+    if (!canvas.hasPage())
+        state.SkipWithError("the page was not shown");
+}
+BENCHMARK(BM_ShowLetter)->Arg(0)->Arg(1)->ArgNames({ "road" })->Unit(benchmark::kMillisecond);
+
+// The first load of a new canvas: its page reader starts, then reads a Letter page.
+void BM_FirstLoad(benchmark::State& state)
+{
+    app();
+    const QString file = pageFile(612, 792);
+    std::optional<cv::SelectCanvasModel> canvas;
+    for (auto _ : state) {
+        state.PauseTiming(); // the last reader's end is not this load's
+        canvas.reset();
+        state.ResumeTiming();
+        canvas.emplace();
+        canvas->setScale(75);
+        canvas->setImageLocation(file);
+        canvas->waitForLoad();
+        benchmark::DoNotOptimize(canvas->image.bits());
+    }
+    if (!canvas || !canvas->hasPage())
+        state.SkipWithError("the page was not shown");
+}
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond);
 
 // From page 1 to the last page of an open PDF (the way back is not timed).
 void BM_PageTurn(benchmark::State& state)
@@ -197,6 +254,11 @@ int main(int argc, char** argv)
     reporter.ratio("rotation ratio", "BM_PageLoad/tabloid:0/rotation:90", "BM_PageLoad/tabloid:0/rotation:0");
     reporter.ratio("tabloid rotation ratio", "BM_PageLoad/tabloid:1/rotation:90", "BM_PageLoad/tabloid:1/rotation:0");
     reporter.ratio("page turn ratio", "BM_PageTurn/pages:1000", "BM_PageTurn/pages:10");
+    reporter.ratio("new road ratio", "BM_ShowLetter/road:1", "BM_ShowLetter/road:0");
+    const double first = reporter.median("BM_FirstLoad");
+    const double warm = reporter.median("BM_ShowLetter/road:1");
+    if (first > 0 && warm > 0)
+        std::printf("first load %.1f ms: starting the page reader costs %.1f ms once\n", first, first - warm);
     benchmark::Shutdown();
     return 0;
 }
