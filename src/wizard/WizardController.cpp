@@ -741,14 +741,8 @@ void WizardController::whatAppNextBtn_Action()
     const bool preview = app.contains(QLatin1String("Preview"), Qt::CaseInsensitive);
     vars().setFlag(QStringLiteral("forceExtrac"),
                    !preview && app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive));
-    if (preview) {
-        vars().setFlag(QStringLiteral("extrac"), true);
-        m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
-        showExtractionWindow();
-    } else if (app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive)) {
-        vars().setFlag(QStringLiteral("extrac"), true);
-        m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
-        showExtractionWindow();
+    if (preview || app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive)) {
+        openExtraction();
     } else if (!same(app, "Other Application i.e. Pages")) {
         m_view.showPage(kCourier);
     } else {
