@@ -42,21 +42,57 @@ int pingPacketsReceived(const QString& pingOutput)
     return received;
 }
 
-std::optional<QString> modelNameOf(const QString& snmpOutput, const std::function<void()>& perField)
+namespace {
+
+bool sameMake(const QString& driverType, const char* make)
+{
+    return driverType.compare(QLatin1String(make), Qt::CaseInsensitive) == 0;
+}
+
+bool holds(const QString& field, const char* text)
+{
+    return field.contains(QLatin1String(text), Qt::CaseInsensitive);
+}
+
+// The name a model field gives in the edition `driverType`; nullopt where the
+// edition leaves the name field alone.
+std::optional<QString> nameOfModelField(const QString& field, const QString& driverType)
+{
+    // The maker's own editions name only their own printers, by the maker's names.
+    if (sameMake(driverType, "Corvantis")) {
+        if (holds(field, "TTP245C"))
+            return QStringLiteral("Kestrove 4");
+        return std::nullopt;
+    }
+    if (sameMake(driverType, "Kestrove 5")) {
+        if (holds(field, "METAPACE L-42") || holds(field, "METAPACE L-43"))
+            return QStringLiteral("Kestrove 5");
+        return std::nullopt;
+    }
+    return DeviceLines::separatorField(field, QStringLiteral(":"), 2);
+}
+
+} // namespace
+
+std::optional<QString> modelNameOf(
+    const QString& snmpOutput, const QString& driverType, const std::function<void()>& perField)
 {
     std::optional<QString> name;
     const QStringList fields = snmpOutput.split(QLatin1Char(';'));
     for (qsizetype i = 1; i < fields.size(); ++i) {
         const QString& field = fields.at(i);
-        if (field.left(5).compare(QLatin1String("MODEL"), Qt::CaseInsensitive) == 0)
-            name = DeviceLines::separatorField(field, QStringLiteral(":"), 2);
+        if (field.left(5).compare(QLatin1String("MODEL"), Qt::CaseInsensitive) == 0) {
+            if (std::optional<QString> given = nameOfModelField(field, driverType))
+                name = std::move(given);
+        }
         if (perField)
             perField();
     }
     return name;
 }
 
-ReachabilityResult checkReachability(const QString& addressText, const std::function<void()>& yield)
+ReachabilityResult checkReachability(
+    const QString& addressText, const QString& driverType, const std::function<void()>& yield)
 {
     ReachabilityResult result;
     result.tip = QString::fromUtf8(kUnreachableTip);
@@ -81,7 +117,7 @@ ReachabilityResult checkReachability(const QString& addressText, const std::func
         { QStringLiteral("-Os"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-v"),
             QStringLiteral("1"), address.host, QString::fromLatin1(kModelObject) });
     if (snmp && !snmp->isEmpty())
-        result.modelName = modelNameOf(*snmp, yield);
+        result.modelName = modelNameOf(*snmp, driverType, yield);
     return result;
 }
 

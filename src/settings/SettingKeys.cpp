@@ -134,6 +134,10 @@ const QList<SettingKey>& settingKeys()
         extra("headwidth", K::Whole, "headwidth"),
         extra("slowPage", K::Number),
         extra("PPDLoc", K::Internal),
+        // Written by the extraction preset pages; files of earlier versions
+        // may hold them.
+        extra("usingCourier", K::Text),
+        extra("extracRotation", K::Signed),
     };
     return table;
 }

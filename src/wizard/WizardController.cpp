@@ -383,9 +383,8 @@ void WizardController::choosePrinterRow(int row)
     printerPop_Change();
 }
 
-void WizardController::printerPop_Change()
+void WizardController::proposeName(const QString& row)
 {
-    const QString row = printerPop.text();
     QString name = row;
     if (!flagOf(QStringLiteral("UPS"))) {
         const int cut = int(row.indexOf(QLatin1String(" - ")));
@@ -393,6 +392,12 @@ void WizardController::printerPop_Change()
             name = row.left(cut);
     }
     m_view.setText(C::EditField3, cleanName(name));
+}
+
+void WizardController::printerPop_Change()
+{
+    const QString row = printerPop.text();
+    proposeName(row);
     if (same(textOf(QStringLiteral("Connection")), "Bonjour")) {
         QString queue = row;
         const int at = int(row.indexOf(QLatin1Char('@')));
@@ -736,32 +741,42 @@ void WizardController::whatAppNextBtn_Action()
     const bool preview = app.contains(QLatin1String("Preview"), Qt::CaseInsensitive);
     vars().setFlag(QStringLiteral("forceExtrac"),
                    !preview && app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive));
-    if (preview) {
-        vars().setFlag(QStringLiteral("extrac"), true);
-        m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
-        showExtractionWindow();
-    } else if (app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive)) {
-        vars().setFlag(QStringLiteral("extrac"), true);
-        m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
-        showExtractionWindow();
+    if (preview || app.contains(QLatin1String("Amazon Workspaces"), Qt::CaseInsensitive)) {
+        openExtraction();
     } else if (!same(app, "Other Application i.e. Pages")) {
         m_view.showPage(kCourier);
     } else {
-        vars().setFlag(QStringLiteral("extrac"), false);
-        for (const char* key : {"extracRot", "extracTop", "extracLeft"})
-            vars().setText(QString::fromLatin1(key), QStringLiteral("0"));
-        vars().setText(QStringLiteral("extracScale"), QStringLiteral("100"));
-        vars().setText(QStringLiteral("extracWidth"), QStringLiteral("0"));
-        vars().setText(QStringLiteral("extracHeight"), QStringLiteral("0"));
-        m_view.showPage(kInstall);
+        withoutExtraction();
     }
 }
 
-void WizardController::nextBtn821_Action()
+void WizardController::withoutExtraction()
+{
+    vars().setFlag(QStringLiteral("extrac"), false);
+    for (const char* key : { "extracRot", "extracTop", "extracLeft" })
+        vars().setText(QString::fromLatin1(key), QStringLiteral("0"));
+    vars().setText(QStringLiteral("extracScale"), QStringLiteral("100"));
+    vars().setText(QStringLiteral("extracWidth"), QStringLiteral("0"));
+    vars().setText(QStringLiteral("extracHeight"), QStringLiteral("0"));
+    m_view.showPage(kInstall);
+}
+
+void WizardController::openExtraction()
 {
     vars().setFlag(QStringLiteral("extrac"), true);
     m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
     showExtractionWindow();
+}
+
+void WizardController::showNameAgain()
+{
+    m_view.setText(C::nameFld2, textOf(QStringLiteral("Name")));
+    m_view.showPage(kNameAgain);
+}
+
+void WizardController::nextBtn821_Action()
+{
+    openExtraction();
 }
 
 void WizardController::nextBtn12_Action()

@@ -108,6 +108,9 @@ public:
     void printFromUPSYesBtn_Action();
     // Chooses a row of the printer list as the user would (runs its change handling).
     void choosePrinterRow(int row);
+    // Proposes the name of a printer row on the name page: the row up to its
+    // first " - " (the whole row while printing from the UPS site), cleaned.
+    void proposeName(const QString& row);
 
     // ---- Model -------------------------------------------------------------------
     void printerModelPop_Open();
@@ -138,6 +141,13 @@ public:
     void backBtn81131_Action() { m_view.showPage(kApplication); }
     void nextBtn12_Action();
     void backBtn8112_Action() { m_view.showPage(kCourier); }
+    // Extraction on, the name page's field from `Name`, then the extraction
+    // window (whose Save or Cancel chooses the next page).
+    void openExtraction();
+    // Extraction off with the neutral extraction values, then the install page.
+    void withoutExtraction();
+    // The name page, its field filled from `Name`.
+    void showNameAgain();
 
     // ---- Install, test print and completion -------------------------------------------
     void addPrinterBtn_Action();

@@ -1,9 +1,11 @@
+#include "app/AppState.h"
 #include "app/Pictures.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/UserAccounts.h"
 #include "privileged/AuthorizationShell.h"
 #include "privileged/MainMod.h"
 
+#include "Editions.h"
 #include "FakePrinter.h"
 #include "FakeSudo.h"
 
@@ -232,4 +234,38 @@ TEST(Window1IPCheckTimer, AHostileAddressRunsNothing)
     EXPECT_TRUE(tools.arguments(QStringLiteral("ping")).isEmpty());
     EXPECT_TRUE(tools.arguments(QStringLiteral("snmpwalk")).isEmpty());
     EXPECT_EQ(window.valIPCanv->toolTip(), QString::fromUtf8("\u2717 No Response Received"));
+}
+
+// The timer's check writes the name the running edition gives: the maker's
+// own editions their own model names, and nothing for another printer.
+TEST(Window1IPCheckTimer, ModelNameOfTheRunningEdition)
+{
+    StandInTools tools;
+    tools.setReply(QStringLiteral("ping"), kUnanswered);
+    Window1 window;
+    window.EditField5->setText(QStringLiteral("127.0.0.1"));
+    const QByteArray tsc = "hp.2.3.9.1.1.7.0 = STRING: \"MFG:TSC;CMD:TSPL;MODEL:TTP245C;CLS:PRINTER;\"\n";
+    const QByteArray metapace = "hp.2.3.9.1.1.7.0 = STRING: \"MFG:Metapace;MODEL:METAPACE L-43D;\"\n";
+    for (const QString& edition : test::buildEditions()) {
+        test::ScopedEdition running(edition);
+        const QString make = App().driverType;
+        SCOPED_TRACE(make.toStdString());
+        const bool corvantis = make == QLatin1String("Corvantis");
+        const bool kestrove5 = make == QLatin1String("Kestrove 5");
+        window.EditField3->setText(QStringLiteral("typed name"));
+        tools.setReply(QStringLiteral("snmpwalk"), tsc);
+        window.IPCheckTimer_Action();
+        QString expected = kestrove5 ? QStringLiteral("typed name") : QStringLiteral("TTP245C");
+        if (corvantis)
+            expected = QStringLiteral("Kestrove 4");
+        EXPECT_EQ(window.EditField3->text(), expected);
+        window.EditField3->setText(QStringLiteral("typed name"));
+        tools.setReply(QStringLiteral("snmpwalk"), metapace);
+        window.IPCheckTimer_Action();
+        expected = corvantis ? QStringLiteral("typed name") : QStringLiteral("METAPACE L-43D");
+        if (kestrove5)
+            expected = QStringLiteral("Kestrove 5");
+        EXPECT_EQ(window.EditField3->text(), expected);
+        EXPECT_TRUE(window.nextBtn4->isEnabled());
+    }
 }

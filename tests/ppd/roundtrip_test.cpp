@@ -310,3 +310,42 @@ TEST_F(SettingsRoundTrip, ImportTakesWhatTheProgramStoresAndTheWriterWritesIt)
     }
     expectCupstestppdPasses(files);
 }
+
+// The courier and the preset rotation that the preset pages store, and that
+// files of earlier versions hold, are taken by the import and written back by
+// the export as they were; a value of the wrong kind is refused.
+TEST_F(SettingsRoundTrip, PresetPageKeysImportAndExportUnchanged)
+{
+    struct Row {
+        const char* settings;
+        bool taken;
+    } rows[] = {
+        { "usingCourier=UPS Website;extracRotation=90;", true },
+        { "usingCourier=None;extracRotation=-270;", true },
+        { "extracRotation=0;usingCourier=ebay/PayPal USPS;", true },
+        { "extracRotation=ninety;", false },
+        { "extracRotation=1e3;", false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.settings);
+        const QByteArray file = QByteArray("*QuasiSet0: \"Name=Courier;Make=") + App().driverType.toUtf8() + ";"
+            + r.settings + "\"\r\r\rA!-!4!-!6\r";
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setFlag(QStringLiteral("isInstalling"), false);
+        UM::clearSizes();
+        const QString error = cv::maintenance::importSettings(file);
+        if (!r.taken) {
+            EXPECT_TRUE(error.contains(QLatin1String("\"extracRotation\""))) << error.toStdString();
+            EXPECT_FALSE(UM::printerVars.hasKey(QStringLiteral("extracRotation")));
+            continue;
+        }
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QString exported = cv::maintenance::exportText();
+        for (const QString& pair : QString::fromLatin1(r.settings).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            EXPECT_TRUE(exported.contains(pair + QLatin1Char(';')))
+                << pair.toStdString() << " in " << exported.toStdString();
+        // What was exported imports again to the same text.
+        ASSERT_TRUE(cv::maintenance::importSettings(exported.toUtf8()).isEmpty());
+        EXPECT_EQ(cv::maintenance::exportText(), exported);
+    }
+}

@@ -1,5 +1,6 @@
 #include "extraction/presets/ExtractionPresets.h"
 
+#include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 
 #include <QDebug>
@@ -97,6 +98,82 @@ QStringList printFromRows(const QList<extracSetting>& presets)
     }
     rows << QStringLiteral("Other Website") << QStringLiteral("Other Application");
     return rows;
+}
+
+QList<int> presetsOfSite(const QList<extracSetting>& presets, const QString& site)
+{
+    QList<int> out;
+    for (int i = 0; i < presets.size(); ++i) {
+        if (presets.at(i).forSite.compare(site, Qt::CaseInsensitive) == 0)
+            out << i;
+    }
+    return out;
+}
+
+int presetNamed(const QList<extracSetting>& presets, const QString& name)
+{
+    for (int i = 0; i < presets.size(); ++i) {
+        if (presets.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    const QList<int> ofSite = presetsOfSite(presets, name);
+    return ofSite.isEmpty() ? -1 : ofSite.constFirst();
+}
+
+namespace {
+
+struct PresetKey {
+    const char* key;
+    qint32 extracSetting::*field;
+};
+
+const PresetKey kPresetKeys[] = {
+    { "extracRot", &extracSetting::rotation },
+    { "extracTop", &extracSetting::top },
+    { "extracLeft", &extracSetting::left },
+    { "extracScale", &extracSetting::scale },
+    { "extracWidth", &extracSetting::labelWidth },
+    { "extracHeight", &extracSetting::labelHeight },
+    { "extracRotation", &extracSetting::rotation },
+};
+
+} // namespace
+
+QString presetProblem(const extracSetting& preset)
+{
+    for (const PresetKey& k : kPresetKeys) {
+        const settings::SettingKey* known = settings::findSettingKey(QString::fromLatin1(k.key));
+        const QString value = QString::number(preset.*k.field);
+        if (!known || !settings::valueFits(known->kind, value))
+            return QStringLiteral("The preset \"%1\" cannot be used: its value %2 does not fit %3.")
+                .arg(preset.name, value, QString::fromLatin1(k.key));
+    }
+    return {};
+}
+
+void writePreset(const extracSetting& preset, PrinterVars& vars)
+{
+    vars.setFlag(QStringLiteral("extrac"), true);
+    for (const PresetKey& k : kPresetKeys)
+        vars.setInt(QString::fromLatin1(k.key), preset.*k.field);
+}
+
+QString courierLogo(const QString& rowText)
+{
+    static const char* const kLogos[][2] = {
+        { "Amazon Workspaces", "amazon_workspaces" },
+        { "Amazon", "amazon" },
+        { "eBay", "ebay" },
+        { "DPD", "dpd" },
+        { "FedEx", "fedex" },
+        { "USPS", "usps" },
+        { "UPS", "ups" },
+    };
+    for (const auto& logo : kLogos) {
+        if (rowText.contains(QLatin1String(logo[0]), Qt::CaseInsensitive))
+            return QString::fromLatin1(logo[1]);
+    }
+    return {};
 }
 
 bool loadPresets(QList<extracSetting>& presets)

@@ -68,22 +68,24 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool background = ask(m_background, painter, option.rect, index);
-        const bool text = ask(m_text, painter, option.rect, index);
-        if (background && text)
-            return;
-        if (!background && !text) {
+        if (m_text.isEmpty() && !background) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        if (text) {
+        // The list's own background (and selection) goes under what the
+        // text handler draws, never over it.
+        if (!background) {
             QStyleOptionViewItem plain = option;
             initStyleOption(&plain, index);
             plain.text.clear();
             QStyledItemDelegate::paint(painter, plain, index);
-            return;
         }
+        if (ask(m_text, painter, option.rect, index))
+            return;
+        const bool selected = !background && option.state.testFlag(QStyle::State_Selected);
         painter->save();
-        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
             index.data(Qt::DisplayRole).toString());
         painter->restore();

@@ -543,6 +543,11 @@ private:
     void makeAuthorizationShell();
     void showOptionGroup(bool shown);
     void watchOptionKey();
+    // The preset of the chosen label-type row (an index into extractions), or -1.
+    int chosenPreset() const;
+    // Stores extractions[index] in the record; false (with its message) when
+    // one of its values cannot be stored.
+    bool storePreset(int index);
 
     QHash<QString, QWidget*> m_controls;
     QStringList m_order;
@@ -559,6 +564,7 @@ private:
     Window1WizardView* m_wizardView = nullptr;
     std::unique_ptr<Window1MaintenanceView> m_maintenanceView;
     std::unique_ptr<MaintenanceController> m_maintenance;
+    QPointer<QDialog> m_exampleWindow; // "Show Example" on the page explaining extraction
 };
 
 } // namespace cv

@@ -3,6 +3,7 @@
 // check of the network form's address. Nothing starts either timer by itself.
 #include "mainwindow/ui/Window1.h"
 
+#include "app/AppState.h"
 #include "app/Pictures.h"
 #include "discovery/ReachabilityCheck.h"
 #include "privileged/AuthorizationShell.h"
@@ -43,7 +44,8 @@ void Window1::authSh_DataAvailable()
 void Window1::IPCheckTimer_Action()
 {
     nextBtn4->setEnabled(false);
-    const ReachabilityResult result = checkReachability(EditField5->text(), [] { QCoreApplication::processEvents(); });
+    const ReachabilityResult result
+        = checkReachability(EditField5->text(), App().driverType, [] { QCoreApplication::processEvents(); });
     valIPCanv->setBackdrop(result.reachable ? Pictures::tick() : Pictures::exclaim());
     valIPCanv->setToolTip(result.tip);
     if (result.modelName)
