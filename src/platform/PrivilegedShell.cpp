@@ -1,11 +1,20 @@
 #include "platform/PrivilegedShell.h"
 
+#include "BuildConfig.h"
+#include "platform/SharedLibrary.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace cv {
 
@@ -13,16 +22,68 @@ namespace {
 
 PrivilegedShell* g_installed = nullptr;
 
-RunOptions passwordOptions(const QString& password)
+// A sudo run: the password comes from the askpass program, standard input
+// stays empty (closed at once).
+RunOptions sudoOptions(const PasswordHandOver& password)
 {
     RunOptions o;
     o.timeoutMs = -1; // administrator commands run as long as they need
     o.cLocale = false; // the command line sets LC_ALL itself where it parses output
-    o.input = password.toUtf8() + '\n';
+    o.extraEnvironment = password.environment();
     return o;
 }
 
 } // namespace
+
+PasswordHandOver::PasswordHandOver(const QString& password)
+{
+    if (password.contains(QLatin1Char('\n')))
+        return;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    QByteArray line = password.toUtf8() + '\n';
+    ssize_t written;
+    do
+        written = ::write(ends[1], line.constData(), size_t(line.size()));
+    while (written < 0 && errno == EINTR);
+    ::close(ends[1]);
+    std::memset(line.data(), 0, size_t(line.size()));
+    if (written != ssize_t(line.size())) {
+        ::close(ends[0]);
+        return;
+    }
+    m_readEnd = ends[0];
+}
+
+PasswordHandOver::~PasswordHandOver()
+{
+    if (m_readEnd >= 0)
+        ::close(m_readEnd);
+}
+
+QProcessEnvironment PasswordHandOver::environment() const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SUDO_ASKPASS"), askpassProgram());
+    if (ok())
+        env.insert(QStringLiteral("CV_ASKPASS_PIPE"),
+            QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(m_readEnd));
+    return env;
+}
+
+QString PasswordHandOver::askpassProgram()
+{
+    const QString name = QStringLiteral(CV_ASKPASS_PROGRAM);
+    const QStringList folders = moduleFolders();
+    for (const QString& folder : folders) {
+        const QFileInfo program(folder + QLatin1Char('/') + name);
+        if (program.isExecutable())
+            return program.absoluteFilePath();
+    }
+    // Missing everywhere: sudo says it cannot run it, and the run is refused.
+    return folders.isEmpty() ? name : folders.first() + QLatin1Char('/') + name;
+}
 
 QString PrivilegedShell::refusalText()
 {
@@ -69,7 +130,7 @@ CommandResult SudoShell::notAllowed()
 
 QStringList SudoShell::sudoPrefix()
 {
-    return { QStringLiteral("-S"), QStringLiteral("-k"), QStringLiteral("-p"), QString() };
+    return { QStringLiteral("-A"), QStringLiteral("-k") };
 }
 
 QString SudoShell::environmentExports()
@@ -95,8 +156,8 @@ CommandResult SudoShell::check(const QString& user, const QString& password)
     // could never be the one the password belongs to.
     if (user != UserAccounts::loginName())
         return refused();
-    // The password travels as one line of standard input; a line break in it
-    // would feed the rest to the command.
+    // The askpass program hands sudo one line: a password with a line break
+    // is not the one typed.
     if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')) || password.contains(QChar(0)))
         return refused();
     if (runsDirectly()) {
@@ -107,8 +168,11 @@ CommandResult SudoShell::check(const QString& user, const QString& password)
     }
     QStringList args = sudoPrefix();
     args << QStringLiteral("-v");
+    const PasswordHandOver handOver(password);
+    if (!handOver.ok())
+        return refused();
     // Nothing but sudo runs here, so its own messages may be read (in English).
-    RunOptions options = passwordOptions(password);
+    RunOptions options = sudoOptions(handOver);
     options.cLocale = true;
     CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, options);
     if (r.ok())
@@ -135,10 +199,13 @@ CommandResult SudoShell::run(const QString& line, const QString& user, const QSt
     const CommandResult proof = check(user, password);
     if (!proof.ok())
         return proof;
+    const PasswordHandOver handOver(password);
+    if (!handOver.ok())
+        return refused();
     QStringList args = sudoPrefix();
     args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
          << environmentExports() + line;
-    return CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, passwordOptions(password));
+    return CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, sudoOptions(handOver));
 }
 
 } // namespace cv

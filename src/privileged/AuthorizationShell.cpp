@@ -12,11 +12,13 @@ namespace cv {
 
 namespace {
 
-// A tool run under QProcess, its output and errors on one channel.
+// A tool run under QProcess, its output and errors on one channel; the
+// password of its sudo run (if any) is held until it ends.
 class ProcessStream final : public AuthorizationStream {
 public:
-    explicit ProcessStream(std::unique_ptr<QProcess> p)
+    ProcessStream(std::unique_ptr<QProcess> p, std::unique_ptr<PasswordHandOver> password)
         : m_process(std::move(p))
+        , m_password(std::move(password))
     {
     }
     ~ProcessStream() override { close(); }
@@ -49,15 +51,18 @@ public:
             m_process->waitForFinished(2000);
         }
         m_process.reset();
+        m_password.reset();
     }
 
 private:
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<PasswordHandOver> m_password;
 };
 
 // The authorization services on the privileged shell: a reference holds the
-// proven credentials (or none), and tools start through sudo fed with the
-// password on standard input, or directly when the program runs as root.
+// proven credentials (or none), and tools start through sudo, which gets the
+// password from the askpass program, or directly when the program runs as
+// root. The tool's standard input is the shell's Write stream alone.
 class SudoAuthorization final : public AuthorizationServices {
 public:
     int create(const std::optional<QPair<QString, QString>>& credentials, quintptr* ref) override
@@ -84,9 +89,16 @@ public:
         const auto creds = m_refs.value(ref);
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
+        std::unique_ptr<PasswordHandOver> password;
         if (SudoShell::runsDirectly()) {
             process->start(tool, arguments);
         } else {
+            password = std::make_unique<PasswordHandOver>(creds ? creds->second : QString());
+            if (!password->ok())
+                return kDenied;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(password->environment());
+            process->setProcessEnvironment(env);
             QStringList args = SudoShell::sudoPrefix();
             // The shell sets the passed variables, then becomes the tool.
             args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
@@ -95,9 +107,7 @@ public:
         }
         if (!process->waitForStarted(-1))
             return kToolExecuteFailure;
-        if (!SudoShell::runsDirectly() && creds)
-            process->write(creds->second.toUtf8() + '\n');
-        *stream = std::make_unique<ProcessStream>(std::move(process));
+        *stream = std::make_unique<ProcessStream>(std::move(process), std::move(password));
         return 0;
     }
 

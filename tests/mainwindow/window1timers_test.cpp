@@ -80,6 +80,23 @@ TEST(Window1Authorise, ToolOutputArrivesAndCompletionStopsThePoller)
     EXPECT_EQ(window.ShellReturned, QStringLiteral("two\n"));
 }
 
+// The tool reads what the window writes to the shell, never the password,
+// whether the account's rule asks for the password or needs none.
+TEST(Window1Authorise, TheToolsInputIsWhatTheShellWrites)
+{
+    const QString password = QStringLiteral("pw-S3cret");
+    for (const auto rule : test::FakeSudo::kRules) {
+        SCOPED_TRACE(test::FakeSudo::describe(rule));
+        test::FakeSudo sudo(password, rule);
+        HeldCredentials held(password);
+        Window1 window;
+        EXPECT_EQ(window.Authorise(QStringLiteral("/bin/sh -c \"read x; echo got $x\"")), QStringLiteral("OK"));
+        window.authSh->WriteLine(QStringLiteral("data"));
+        ASSERT_TRUE(waitFor([&] { return !window.tmPoller->isActive(); }));
+        EXPECT_EQ(window.ShellReturned, QStringLiteral("got data\n"));
+    }
+}
+
 TEST(Window1Authorise, AFailedStartStopsThePollerOnItsNextTick)
 {
     test::FakeSudo sudo(QStringLiteral("pw"));

@@ -64,9 +64,83 @@ TEST(SudoShell, RightPasswordRunsAndReturnsOutputAndStatus)
     const CommandResult r = shell.run(QStringLiteral("echo hello; exit 3"), me, kPassword);
     EXPECT_EQ(r.output, QStringLiteral("hello\n"));
     EXPECT_EQ(r.exitCode, 3);
-    // Every call authenticates anew and never keeps a timestamp.
+    // Every call authenticates anew, never keeps a timestamp, and gets the
+    // password from the askpass program.
     for (const QString& call : sudo.calls())
-        EXPECT_TRUE(call.startsWith(QStringLiteral("-S -k -p  "))) << call.toStdString();
+        EXPECT_TRUE(call.startsWith(QStringLiteral("-A -k "))) << call.toStdString();
+}
+
+// The password goes to sudo alone and only when sudo asks: the command's
+// standard input is empty, whether the account's rule asks for the password
+// or needs none (where sudo reads nothing at all).
+TEST(SudoShell, TheCommandNeverReadsThePasswordWhateverTheRule)
+{
+    const QString me = UserAccounts::loginName();
+    for (const auto rule : test::FakeSudo::kRules) {
+        SCOPED_TRACE(test::FakeSudo::describe(rule));
+        test::FakeSudo sudo(kPassword, rule);
+        SudoShell shell;
+        const CommandResult r
+            = shell.run(QStringLiteral("IFS= read -r x; echo \"line[$x]\"; echo \"rest[$(cat)]\""), me, kPassword);
+        ASSERT_TRUE(r.ok()) << r.output.toStdString();
+        EXPECT_EQ(r.output, QStringLiteral("line[]\nrest[]\n"));
+    }
+}
+
+// Under a rule that needs no password sudo asks for none, so whatever was
+// typed is taken, as sudo takes it; what the shell itself refuses stays
+// refused.
+TEST(SudoShell, UnderARuleWithoutPasswordAnyTypedPasswordIsTaken)
+{
+    test::FakeSudo sudo(kPassword, test::FakeSudo::Rule::NeedsNoPassword);
+    SudoShell shell;
+    const QString me = UserAccounts::loginName();
+    for (const QString& typed : { kPassword, QStringLiteral("wrong"), QString() }) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_TRUE(shell.check(me, typed).ok());
+        const CommandResult r = shell.run(QStringLiteral("echo ran"), me, typed);
+        EXPECT_TRUE(r.ok()) << r.output.toStdString();
+        EXPECT_EQ(r.output, QStringLiteral("ran\n"));
+    }
+    EXPECT_EQ(shell.run(QStringLiteral("echo ran"), me, kPassword + QStringLiteral("\nx")).output,
+        PrivilegedShell::refusalText());
+    EXPECT_EQ(shell.run(QStringLiteral("echo ran"), QStringLiteral("nosuchuser-") + me, kPassword).output,
+        PrivilegedShell::refusalText());
+}
+
+// The askpass program hands the line over once: a second request (sudo
+// asking again after a wrong password) gets nothing. It reads no file but
+// the hand-over's pipe.
+TEST(PasswordHandOver, TheAskpassProgramGivesThePasswordOnce)
+{
+    const QString askpass = PasswordHandOver::askpassProgram();
+    ASSERT_TRUE(QFileInfo(askpass).isExecutable()) << askpass.toStdString();
+    const PasswordHandOver handOver(kPassword);
+    ASSERT_TRUE(handOver.ok());
+    RunOptions options;
+    options.extraEnvironment = handOver.environment();
+    EXPECT_EQ(options.extraEnvironment.value(QStringLiteral("SUDO_ASKPASS")), askpass);
+    const CommandResult first = CommandRunner::run(askpass, { QStringLiteral("Password:") }, options);
+    EXPECT_TRUE(first.ok());
+    EXPECT_EQ(first.output, kPassword + QLatin1Char('\n'));
+    const CommandResult second = CommandRunner::run(askpass, { QStringLiteral("Password:") }, options);
+    EXPECT_FALSE(second.ok());
+    EXPECT_EQ(second.output, QString());
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("secret")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a pipe\n");
+    file.flush();
+    for (const QString& source : { file.fileName(),
+             QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(file.handle()) }) {
+        SCOPED_TRACE(source.toStdString());
+        options.extraEnvironment.insert(QStringLiteral("CV_ASKPASS_PIPE"), source);
+        const CommandResult r = CommandRunner::run(askpass, { QStringLiteral("Password:") }, options);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.output, QString());
+    }
+    EXPECT_FALSE(PasswordHandOver(QStringLiteral("two\nlines")).ok());
 }
 
 TEST(SudoShell, CommandsReachThePrivateSchedulerAndSeeOnlyTheirSettings)
@@ -342,14 +416,14 @@ void removeLeftovers()
 }
 
 // A user with a random password, an account that expires at the end of the
-// day, and a sudo rule; removed again whatever happens (also on SIGINT and
-// SIGTERM), the sudo rule first.
+// day, and a sudo rule (asking for the password, or not); removed again
+// whatever happens (also on SIGINT and SIGTERM), the sudo rule first.
 struct ThrowawayUser {
     QString name = QString::fromLatin1(kThrowawayPrefix) + QString::number(QCoreApplication::applicationPid());
     QString sudoers = QStringLiteral("/etc/sudoers.d/") + name;
     QString password = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(" Pw");
     bool made = false;
-    ThrowawayUser()
+    explicit ThrowawayUser(bool ruleAsks)
     {
         removeLeftovers();
         qstrncpy(g_sudoersPath, QFile::encodeName(sudoers).constData(), sizeof g_sudoersPath);
@@ -367,7 +441,9 @@ struct ThrowawayUser {
         QFile f(sudoers);
         if (f.open(QIODevice::WriteOnly)) {
             f.setPermissions(QFile::ReadOwner | QFile::ReadGroup);
-            f.write((name + QStringLiteral(" ALL=(ALL) ALL\n")).toUtf8());
+            f.write(
+                (name + (ruleAsks ? QStringLiteral(" ALL=(ALL) ALL\n") : QStringLiteral(" ALL=(ALL) NOPASSWD: ALL\n")))
+                    .toUtf8());
         }
     }
     ~ThrowawayUser()
@@ -384,21 +460,47 @@ struct ThrowawayUser {
 
 } // namespace
 
-// Runs in a child process as the throwaway user (see RealSudo.ThrowawayUser);
-// the password comes on standard input.
-TEST(RealSudoChild, ChecksAndRunsThroughSudo)
-{
-    if (qEnvironmentVariable("CV_REAL_SUDO_CHILD") != QLatin1String("1"))
-        GTEST_SKIP() << "run by RealSudo.ThrowawayUser";
-    std::string line;
-    std::getline(std::cin, line);
-    const QString password = QString::fromStdString(line);
-    SudoShell shell;
+// Run in a child process as the throwaway user (see RealSudo.ThrowawayUser,
+// and CI's ordinary accounts): the password comes on standard input, and
+// CV_REAL_SUDO_RULE=nopasswd says the account's rule needs none.
+class RealSudoChild : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("CV_REAL_SUDO_CHILD") != QLatin1String("1"))
+            GTEST_SKIP() << "run by RealSudo.ThrowawayUser";
+        ruleAsks = qEnvironmentVariable("CV_REAL_SUDO_RULE") != QLatin1String("nopasswd");
+        static const QString typed = [] {
+            std::string line;
+            std::getline(std::cin, line);
+            return QString::fromStdString(line);
+        }();
+        password = typed;
+        ASSERT_FALSE(SudoShell::runsDirectly());
+    }
+    bool ruleAsks = true;
+    QString password;
     const QString me = UserAccounts::loginName();
-    ASSERT_FALSE(SudoShell::runsDirectly());
+    SudoShell shell;
+};
+
+TEST_F(RealSudoChild, RightPasswordRunsAndTheCommandsInputIsItsOwn)
+{
     EXPECT_TRUE(shell.check(me, password).ok());
     EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, password).output, QStringLiteral("0\n"));
-    EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, QStringLiteral("wrong")).output, PrivilegedShell::refusalText());
+    // The command's standard input is empty: the password went to sudo
+    // alone, or nowhere when sudo did not ask.
+    const CommandResult reads = shell.run(QStringLiteral("IFS= read -r x; echo \"line[$x]\""), me, password);
+    EXPECT_EQ(reads.output, QStringLiteral("line[]\n"));
+    EXPECT_FALSE(reads.output.contains(password));
+}
+
+TEST_F(RealSudoChild, WrongPasswordOrAnotherUserIsRefused)
+{
+    // A wrong password is refused, unless the rule needs none: then sudo
+    // takes whatever was typed.
+    EXPECT_EQ(shell.run(QStringLiteral("id -u"), me, QStringLiteral("wrong")).output,
+        ruleAsks ? PrivilegedShell::refusalText() : QStringLiteral("0\n"));
     EXPECT_EQ(
         shell.run(QStringLiteral("id -u"), QStringLiteral("root"), password).output, PrivilegedShell::refusalText());
 }
@@ -409,32 +511,37 @@ TEST(RealSudo, ThrowawayUser)
         GTEST_SKIP() << "needs root to create a throwaway account (the other tests use a fake sudo)";
     if (!QFile::exists(QStringLiteral("/usr/bin/sudo")) || !QFile::exists(QStringLiteral("/usr/sbin/runuser")))
         GTEST_SKIP() << "sudo or runuser missing";
-    ThrowawayUser user;
-    ASSERT_TRUE(user.made);
-    // The child's home and runtime folder: a private folder of the account,
-    // removed with everything in it afterwards (else Qt makes
-    // /tmp/runtime-<name>, which would outlive the account).
-    QTemporaryDir own;
-    ASSERT_TRUE(own.isValid());
-    ASSERT_TRUE(runAsRoot(QStringLiteral("chown"), { user.name, own.path() }));
-    QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CV_REAL_SUDO_CHILD"), QStringLiteral("1"));
-    env.remove(QStringLiteral("CORVANTIS_SUDO"));
-    env.insert(QStringLiteral("HOME"), own.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("/usr/sbin/runuser"),
-        { QStringLiteral("-u"), user.name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-            QStringLiteral("--gtest_filter=RealSudoChild.*") });
-    ASSERT_TRUE(child.waitForStarted());
-    child.write(user.password.toUtf8() + '\n');
-    child.closeWriteChannel();
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/runtime-") + user.name));
+    for (const bool ruleAsks : { true, false }) {
+        SCOPED_TRACE(ruleAsks ? "rule asks for the password" : "rule needs no password");
+        ThrowawayUser user(ruleAsks);
+        ASSERT_TRUE(user.made);
+        // The child's home and runtime folder: a private folder of the account,
+        // removed with everything in it afterwards (else Qt makes
+        // /tmp/runtime-<name>, which would outlive the account).
+        QTemporaryDir own;
+        ASSERT_TRUE(own.isValid());
+        ASSERT_TRUE(runAsRoot(QStringLiteral("chown"), { user.name, own.path() }));
+        QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CV_REAL_SUDO_CHILD"), QStringLiteral("1"));
+        env.insert(
+            QStringLiteral("CV_REAL_SUDO_RULE"), ruleAsks ? QStringLiteral("password") : QStringLiteral("nopasswd"));
+        env.remove(QStringLiteral("CORVANTIS_SUDO"));
+        env.insert(QStringLiteral("HOME"), own.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("/usr/sbin/runuser"),
+            { QStringLiteral("-u"), user.name, QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                QStringLiteral("--gtest_filter=RealSudoChild.*") });
+        ASSERT_TRUE(child.waitForStarted());
+        child.write(user.password.toUtf8() + '\n');
+        child.closeWriteChannel();
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString out = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/runtime-") + user.name));
+    }
 }

@@ -213,21 +213,32 @@ TEST_F(AuthShell, HandlersMayCloseOrResetTheShellFromTheTimer)
     }
 }
 
+// The tool's standard input is the shell's Write stream alone, whether the
+// account's rule asks for the password or needs none (where sudo reads
+// nothing): the password reaches sudo only through the askpass program.
 TEST(AuthShellPlatform, RunsAToolThroughTheFakeSudo)
 {
-    test::FakeSudo sudo(QStringLiteral("pw"));
-    AuthorizationShell shell(UserAccounts::loginName(), QStringLiteral("pw"));
-    QSignalSpy done(&shell, &AuthorizationShell::Completed);
-    ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/sh"), QStringList { "-c", "read x; echo got $x" }));
-    shell.WriteLine(QStringLiteral("data"));
-    QString out;
-    QObject::connect(&shell, &AuthorizationShell::DataAvailable, [&] { out += shell.ReadAll(); });
-    for (int i = 0; i < 300 && done.isEmpty(); ++i)
-        QTest::qWait(10);
-    ASSERT_EQ(done.count(), 1);
-    EXPECT_EQ(out, QStringLiteral("got data\n"));
+    const QString password = QStringLiteral("pw-S3cret");
+    for (const auto rule : test::FakeSudo::kRules) {
+        SCOPED_TRACE(test::FakeSudo::describe(rule));
+        test::FakeSudo sudo(password, rule);
+        AuthorizationShell shell(UserAccounts::loginName(), password);
+        QSignalSpy done(&shell, &AuthorizationShell::Completed);
+        ASSERT_TRUE(shell.AuthorizeAndExecute(QStringLiteral("/bin/sh"), QStringList { "-c", "read x; echo got $x" }));
+        shell.WriteLine(QStringLiteral("data"));
+        QString out;
+        QObject::connect(&shell, &AuthorizationShell::DataAvailable, [&] { out += shell.ReadAll(); });
+        for (int i = 0; i < 300 && done.isEmpty(); ++i)
+            QTest::qWait(10);
+        ASSERT_EQ(done.count(), 1);
+        EXPECT_EQ(out, QStringLiteral("got data\n"));
 
-    AuthorizationShell refused(UserAccounts::loginName(), QStringLiteral("wrong"));
-    EXPECT_FALSE(refused.AuthorizeAndExecute(QStringLiteral("/bin/true")));
-    EXPECT_EQ(refused.ErrorNumber(), AuthorizationServices::kDenied);
+        // A wrong password: refused where the rule asks for it, taken where
+        // it needs none.
+        AuthorizationShell other(UserAccounts::loginName(), QStringLiteral("wrong"));
+        EXPECT_EQ(
+            other.AuthorizeAndExecute(QStringLiteral("/bin/true")), rule == test::FakeSudo::Rule::NeedsNoPassword);
+        EXPECT_EQ(
+            other.ErrorNumber(), rule == test::FakeSudo::Rule::AsksForPassword ? AuthorizationServices::kDenied : 0);
+    }
 }

@@ -8,7 +8,7 @@
 
 namespace cv::test {
 
-FakeSudo::FakeSudo(const QString& password)
+FakeSudo::FakeSudo(const QString& password, Rule rule)
 {
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
     QFile::copy(QStringLiteral(CV_TEST_SUPPORT_DIR "/fake-sudo.sh"), path());
@@ -16,6 +16,8 @@ FakeSudo::FakeSudo(const QString& password)
     QFile pw(m_dir.path() + QStringLiteral("/password"));
     if (pw.open(QIODevice::WriteOnly))
         pw.write(password.toUtf8() + '\n');
+    if (rule == Rule::NeedsNoPassword)
+        QFile(m_dir.path() + QStringLiteral("/nopasswd")).open(QIODevice::WriteOnly);
     m_had = qEnvironmentVariableIsSet("CORVANTIS_SUDO");
     m_old = qgetenv("CORVANTIS_SUDO");
     qputenv("CORVANTIS_SUDO", QFile::encodeName(path()));

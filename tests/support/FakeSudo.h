@@ -11,7 +11,17 @@ namespace cv::test {
 // privileged shell at it (CORVANTIS_SUDO) while the object lives.
 class FakeSudo {
 public:
-    explicit FakeSudo(const QString& password);
+    // The account's sudo rule: it asks for the password, or needs none
+    // (NOPASSWD: sudo asks for nothing and reads nothing, whatever password
+    // is given).
+    enum class Rule { AsksForPassword, NeedsNoPassword };
+    static constexpr Rule kRules[] = { Rule::AsksForPassword, Rule::NeedsNoPassword };
+    static const char* describe(Rule rule)
+    {
+        return rule == Rule::AsksForPassword ? "rule asks for the password" : "rule needs no password";
+    }
+
+    explicit FakeSudo(const QString& password, Rule rule = Rule::AsksForPassword);
     ~FakeSudo();
     FakeSudo(const FakeSudo&) = delete;
     FakeSudo& operator=(const FakeSudo&) = delete;
