@@ -188,6 +188,17 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
         out.error = QStringLiteral("The file holds no printer settings.");
         return out;
     }
+    // A second marker inside a line would start a chunk of its own and cut
+    // the value before it: the value is refused, never taken cut.
+    for (const QString& line : lines.header) {
+        const QString chunk = line.mid(line.indexOf(QLatin1Char('"')) + 1);
+        for (const QString& element : chunk.split(QLatin1Char(';'))) {
+            if (ppd::holdsQuasiSetMarker(element)) {
+                out.error = ppd::quasiSetMarkerProblem(element.section(QLatin1Char('='), 0, 0));
+                return out;
+            }
+        }
+    }
     const ppd::SettingsText parsed = ppd::parseSettingsText(lines.header.join(CR), true);
     // Only the names of known settings are shown, never what the file holds.
     int settingNumber = 0;

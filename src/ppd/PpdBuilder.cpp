@@ -291,7 +291,9 @@ QString makeSizes(int kind, const QList<LabelSize>& sizes, int defaultSizeIndex,
     if (!defaultKeyword.isEmpty())
         out += QStringLiteral("*Default") + head + QStringLiteral(": ") + defaultKeyword + eol;
 
-    // A keyword names one choice: a second size with the same points is left out.
+    // A keyword names one choice. buildPpdText refuses sizes of the same
+    // points before it gets here (sameSizesProblem); a caller that did not
+    // check gets each keyword once.
     QSet<QString> written;
     for (const LabelSize& s : sizes) {
         const QString keyword = s.InternalName();
@@ -480,6 +482,9 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
                 build.reducedIndexes.append(i);
             }
         }
+        // Sizes of their own points may meet once made smaller.
+        if (const QString same = sameSizesProblem(build.sizes); !same.isEmpty())
+            throw Refused { same };
         for (int kind = 1; kind <= 4; ++kind)
             put(QByteArray("@!SIZES" + QByteArray::number(kind)).constData(),
                 makeSizes(kind, build.sizes, defaultSizeIndex, vars, eol, spe));

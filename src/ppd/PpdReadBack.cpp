@@ -102,16 +102,28 @@ void readPageSizes(const QString& text, SettingsText& out)
     // in the copies this program writes, ">>setpagedevice" in others).
     const QChar boxClose = QLatin1Char(']');
     for (const QString& line : stretch.split(CR)) {
-        if (!line.contains(QLatin1String("PageSize")) || line.contains(QLatin1String("cvtExtrac")))
+        if (!line.contains(QLatin1String("PageSize")))
+            continue;
+        // The entry's own keyword, the word after "*PageSize". Only the
+        // extraction page's entry is left out: a size name may hold its
+        // keyword as a word.
+        const QString entry = line.section(QLatin1Char(' '), 1)
+                                  .section(QLatin1Char('/'), 0, 0)
+                                  .section(QLatin1Char(':'), 0, 0)
+                                  .trimmed();
+        if (entry.compare(QLatin1String("cvtExtrac"), Qt::CaseInsensitive) == 0)
             continue;
         QString name;
+        qsizetype nameEnd = 0;
         const qsizetype slash = line.indexOf(QLatin1Char('/'));
         if (slash >= 0) {
             const qsizetype colon = line.indexOf(QLatin1Char(':'), slash + 1);
             name = colon < 0 ? line.mid(slash + 1) : line.mid(slash + 1, colon - slash - 1);
+            nameEnd = colon < 0 ? line.size() : colon;
         }
+        // The value follows the name, which may hold the same words.
         QString box;
-        const qsizetype o = line.indexOf(boxOpen);
+        const qsizetype o = line.indexOf(boxOpen, nameEnd);
         if (o >= 0) {
             const qsizetype c = line.indexOf(boxClose, o + boxOpen.size());
             box = c < 0 ? line.mid(o + boxOpen.size()) : line.mid(o + boxOpen.size(), c - o - boxOpen.size());
@@ -121,12 +133,8 @@ void readPageSizes(const QString& text, SettingsText& out)
         const qint32 h = wh.size() > 1 ? wholePoints(wh.at(1)) : 0;
         out.sizes.append(LabelSize(name, HelperMod::pxToMM(w), HelperMod::pxToMM(h), true));
 
-        // The entry's own keyword, the word after "*PageSize", must be the
-        // default keyword itself (w72h36 is not the default w72h360).
-        const QString entry = line.section(QLatin1Char(' '), 1)
-                                  .section(QLatin1Char('/'), 0, 0)
-                                  .section(QLatin1Char(':'), 0, 0)
-                                  .trimmed();
+        // The entry's keyword must be the default keyword itself (w72h36 is
+        // not the default w72h360).
         if (!keyword.isEmpty() && entry == keyword)
             out.defaultSizeIndex = int(out.sizes.size() - 1);
     }

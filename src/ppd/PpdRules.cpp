@@ -2,7 +2,9 @@
 
 #include "ppd/QuasiSet.h"
 #include "settings/HelperMod.h"
+#include "settings/SettingKeys.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace cv::ppd {
@@ -82,7 +84,7 @@ QString choiceProblem(const QString& key, const QString& value)
 
 QString sizeProblem(const LabelSize& size, bool dymoInset)
 {
-    QString problem = sizeNameProblem(size.Name());
+    QString problem = sizeNameProblem(size.Name(), true);
     if (!problem.isEmpty())
         return problem;
     const QString named = quoted(size.Name());
@@ -100,9 +102,48 @@ QString sizeProblem(const LabelSize& size, bool dymoInset)
     return {};
 }
 
+QString sameSizesProblem(const QList<LabelSize>& sizes)
+{
+    QHash<QString, int> firstOf; // keyword -> first size with it
+    int first = -1;
+    int second = -1;
+    int more = 0; // sizes a PPD would have to leave out
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QString keyword = sizes.at(i).InternalName();
+        const auto it = firstOf.constFind(keyword);
+        if (it == firstOf.cend()) {
+            firstOf.insert(keyword, i);
+            continue;
+        }
+        if (second < 0) {
+            first = *it;
+            second = i;
+        } else {
+            ++more;
+        }
+    }
+    if (second < 0)
+        return {};
+    QString text = QStringLiteral("The label sizes %1 and %2 have the same width and height in whole points "
+                                  "(1/72 inch), and a PPD holds each size once.")
+                       .arg(quoted(sizes.at(first).Name()), quoted(sizes.at(second).Name()));
+    if (more > 0)
+        text += QStringLiteral(" %1 more label sizes have the same points as an earlier one.").arg(more);
+    return text + QStringLiteral(" Keep one size of each width and height.");
+}
+
 QString recordProblem(const PrinterVars& vars, const QList<LabelSize>& sizes, const QString& driverType)
 {
     QString problem = quasiSetProblem(vars);
+    // The import takes no longer text, so a copy holding one could not be
+    // exported and imported again.
+    for (int i = 0; problem.isEmpty() && i < vars.size(); ++i) {
+        const settings::SettingKey* known = settings::findSettingKey(vars.keyAt(i));
+        if (known && known->kind == settings::ValueKind::Text && vars.text(vars.keyAt(i)).size() > settings::kMaxText)
+            problem = QStringLiteral("The setting %1 is longer than %2 characters.")
+                          .arg(quoted(vars.keyAt(i)))
+                          .arg(settings::kMaxText);
+    }
     for (const char* key : { "DPI", "DPIOpts" }) {
         if (problem.isEmpty())
             problem = resolutionProblem(QLatin1String(key), textOf(vars, key));
@@ -117,6 +158,8 @@ QString recordProblem(const PrinterVars& vars, const QList<LabelSize>& sizes, co
     const bool dymo = driverType.compare(QLatin1String("Dymo"), Qt::CaseInsensitive) == 0;
     for (int i = 0; problem.isEmpty() && i < sizes.size(); ++i)
         problem = sizeProblem(sizes.at(i), dymo);
+    if (problem.isEmpty())
+        problem = sameSizesProblem(sizes);
     return problem;
 }
 

@@ -43,10 +43,17 @@ QString choiceProblem(const QString& key, const QString& value);
 // way when a queue of the Dymo edition is installed, and must still fit.
 QString sizeProblem(const LabelSize& size, bool dymoInset = false);
 
+// Empty when no two of `sizes` have the same width and height in whole
+// points, the keyword of a PPD page size; otherwise the message naming the
+// first two that do (a PPD cannot list both, and leaving one out would
+// change the list).
+QString sameSizesProblem(const QList<LabelSize>& sizes);
+
 // Empty when the PPD writer can write the record and the sizes for the
 // edition `driverType`: settings lines that read back unchanged, resolutions of the forms
 // parseResolution takes (and at least one), choice keywords that
-// choiceProblem accepts, and sizes that sizeProblem accepts. Otherwise the
+// choiceProblem accepts, and sizes that sizeProblem accepts, each of its own
+// points (sameSizesProblem). Otherwise the
 // first problem found.
 QString recordProblem(const PrinterVars& vars, const QList<LabelSize>& sizes, const QString& driverType);
 

@@ -26,6 +26,18 @@ QString inchText(double inches)
 
 } // namespace
 
+bool holdsQuasiSetMarker(const QString& text)
+{
+    return text.contains(QLatin1String("*QuasiSet"), Qt::CaseInsensitive);
+}
+
+QString quasiSetMarkerProblem(const QString& key)
+{
+    return QStringLiteral("The setting %1 holds \"*QuasiSet\", which a PPD cannot store in a value: "
+                          "it marks the lines that carry the settings.")
+        .arg(quoted(key));
+}
+
 QString quasiSetLines(const PrinterVars& vars, const QString& eol, const QString& spe)
 {
     QStringList chunks { QString() };
@@ -61,6 +73,9 @@ QString quasiSetProblem(const PrinterVars& vars)
                 return QStringLiteral("The setting name %1 holds a character that a PPD cannot store.")
                     .arg(quoted(key));
         }
+        if (holdsQuasiSetMarker(key))
+            return QStringLiteral("The setting name %1 holds \"*QuasiSet\", which a PPD cannot store.")
+                .arg(quoted(key));
         const QString value = vars.value(key).toText();
         for (QChar c : value) {
             if (breaksQuasiSet(c))
@@ -68,13 +83,15 @@ QString quasiSetProblem(const PrinterVars& vars)
                                       "(a double quote, a semicolon, a line break or another control character).")
                     .arg(quoted(key));
         }
+        if (holdsQuasiSetMarker(value))
+            return quasiSetMarkerProblem(key);
         if (key.toUtf8().size() + value.toUtf8().size() + 2 > kMaxQuasiSetPair)
             return QStringLiteral("The setting %1 is too long to be stored in a PPD.").arg(quoted(key));
     }
     return {};
 }
 
-QString sizeNameProblem(const QString& name, bool forSettingsFile)
+QString sizeNameProblem(const QString& name, bool forNewSize)
 {
     for (QChar c : name) {
         if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -92,8 +109,14 @@ QString sizeNameProblem(const QString& name, bool forSettingsFile)
                               "(accented letters and symbols count as two or three).")
             .arg(quoted(name))
             .arg(kMaxSizeNameBytes);
-    if (forSettingsFile && name.contains(QLatin1String("!-!")))
+    if (holdsQuasiSetMarker(name))
+        return QStringLiteral("The label size %1 holds \"*QuasiSet\", which a PPD cannot store in a size name: "
+                              "it marks the lines that carry the settings.")
+            .arg(quoted(name));
+    if (forNewSize && name.contains(QLatin1String("!-!")))
         return QStringLiteral("The label size %1 holds \"!-!\", which a settings file cannot store.").arg(quoted(name));
+    if (forNewSize && name.trimmed().isEmpty())
+        return QStringLiteral("A label size has no name.");
     return {};
 }
 

@@ -270,7 +270,7 @@ QString LabelSizeList::addOther(
         return widthMissingMessage();
     if (heightText.trimmed().isEmpty())
         return heightMissingMessage();
-    const QString nameProblem = ppd::sizeNameProblem(name);
+    const QString nameProblem = ppd::sizeNameProblem(name, true);
     if (!nameProblem.isEmpty())
         return nameProblem;
     const std::optional<double> width = readLength(widthText, mm, locale);

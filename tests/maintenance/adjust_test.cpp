@@ -523,6 +523,52 @@ TEST_F(Adjust, CvDevExportThenImportForEveryCatalogueModel)
     EXPECT_EQ(fileBytes(cv::ppd::ppdCopyPath("ShopPrinter")), before);
 }
 
+// cv-dev import of a queue's own export with hostile values: the settings
+// lines' marker in a value, and sizes of the same points, are refused and
+// change nothing; a size named with the extraction page's keyword comes
+// back in the next export with the others.
+TEST_F(Adjust, CvDevImportRefusesMarkersAndKeepsSizeNames)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    cv::RunOptions options;
+    options.extraEnvironment = m_cupsd.clientEnvironment();
+    options.input = "pw\n";
+    QDir().mkpath(m_root.path() + "/out");
+    const QString file = m_root.path() + "/out/shop.PPrf";
+    auto cvDev
+        = [&](const QStringList& args) { return cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", args, options); };
+    ASSERT_TRUE(cvDev({ "export", "ShopPrinter", "--out", file }).ok());
+    const QByteArray exported = fileBytes(file);
+    ASSERT_TRUE(exported.contains("Location=Back Room;"));
+    const QByteArray settings = exported.left(exported.indexOf("\r\r\r") + 3);
+    const QByteArray copy = fileBytes(m_copy);
+
+    const QList<std::pair<QByteArray, const char*>> refused {
+        { QByteArray(exported).replace("Location=Back Room;", "Location=Bay *QuasiSet7 left;"), "\"Location\"" },
+        { settings + "A!-!4!-!6\rB!-!3!-!2\rC!-!4!-!6\r", "\"A\" and \"C\"" },
+    };
+    for (const auto& [bytes, why] : refused) {
+        m_root.writeFile("/out/shop.PPrf", bytes);
+        const auto run = cvDev({ "import", file, "ShopPrinter" });
+        EXPECT_FALSE(run.ok()) << run.output.toStdString();
+        EXPECT_TRUE((run.output + run.errorOutput).contains(why)) << (run.output + run.errorOutput).toStdString();
+        EXPECT_EQ(fileBytes(m_copy), copy);
+    }
+
+    m_root.writeFile("/out/shop.PPrf", settings + "cvtExtrac roll 4 x 6!-!4!-!6\r3 x 2!-!3!-!2\r");
+    const auto imported = cvDev({ "import", file, "ShopPrinter" });
+    ASSERT_TRUE(imported.ok()) << (imported.output + imported.errorOutput).toStdString();
+    const QString again = m_root.path() + "/out/again.PPrf";
+    ASSERT_TRUE(cvDev({ "export", "ShopPrinter", "--out", again }).ok());
+    const cv::ppd::SettingsText back = cv::ppd::parseSettingsText(QString::fromUtf8(fileBytes(again)), true);
+    ASSERT_EQ(back.sizes.size(), 2);
+    EXPECT_EQ(back.sizes.at(0).Name(), "cvtExtrac roll 4 x 6");
+    EXPECT_EQ(back.sizes.at(1).Name(), "3 x 2");
+    EXPECT_TRUE(fileBytes(again).startsWith(settings));
+}
+
 // ---- Test print ---------------------------------------------------------------------------------
 
 TEST_F(Adjust, TestPrintGoesToTheChosenQueueInTheChosenSize)

@@ -281,16 +281,15 @@ TEST_F(PpdBuilder, PageSizeSections)
         QLatin1String("*PageSize w79h252/A:               \"<</PageSize[79 252]/ImagingBBox null>>setpagedevice\"")));
 }
 
-TEST_F(PpdBuilder, RepeatedSizeKeywordsMakeOneChoice)
+TEST_F(PpdBuilder, RepeatedSizeKeywordsAreRefusedByName)
 {
     const QList<LabelSize> sizes { LabelSize(QStringLiteral("30252 Address"), 1.10, 3.50, false),
         LabelSize(QStringLiteral("30320 Address"), 1.10, 3.50, false),
         LabelSize(QStringLiteral("Other"), 2, 1, false) };
     const PpdBuild b = build(defaultRecord(), sizes, 1);
-    ASSERT_TRUE(b.ok());
-    EXPECT_EQ(b.text.count(QLatin1String("*PageSize w79h252/")), 1);
-    EXPECT_EQ(b.text.count(QLatin1String("*PaperDimension w79h252/")), 1);
-    EXPECT_TRUE(b.text.contains(QLatin1String("*DefaultPageSize: w79h252\r")));
+    EXPECT_FALSE(b.ok());
+    EXPECT_TRUE(b.error.contains(QLatin1String("\"30252 Address\" and \"30320 Address\""))) << b.error.toStdString();
+    EXPECT_TRUE(build(defaultRecord(), sizes.mid(1), 0).ok());
 }
 
 // ---- Part: media option blocks ---------------------------------------------

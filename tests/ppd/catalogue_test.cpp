@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/CupsLibrary.h"
 
@@ -85,8 +86,14 @@ TEST(PpdCatalogue, EveryModelPassesCupstestppdAndLibcups)
                 chooseModel(m);
                 variant.apply(UtilityMod::printerVars);
                 QList<LabelSize> sizes;
-                for (const auto& row : dymo ? UtilityMod::stockSizeRows() : UtilityMod::generalSizeRows())
-                    sizes.append(LabelSize(QString::fromUtf8(row.name), row.widthInches, row.heightInches, false));
+                // Every standard size, each of its own points, as the size page lists them.
+                QSet<QString> keywords;
+                for (const auto& row : dymo ? UtilityMod::stockSizeRows() : UtilityMod::generalSizeRows()) {
+                    const LabelSize size(QString::fromUtf8(row.name), row.widthInches, row.heightInches, false);
+                    if (!keywords.contains(size.InternalName()))
+                        sizes.append(size);
+                    keywords.insert(size.InternalName());
+                }
                 const cv::ppd::PpdBuild b
                     = cv::ppd::buildPpdText(templ, UtilityMod::printerVars, sizes, 2, cv::ppd::currentContext());
                 ASSERT_TRUE(b.ok()) << make.toStdString() << " / " << m.Model.toStdString() << ": "
