@@ -40,4 +40,18 @@ PairPlacement placeBeside(const QRect& firstFrame, const QSize& secondFrame, con
     return { first.topLeft(), QPoint(std::max(area.left(), areaRight - secondFrame.width()), y) };
 }
 
+QPoint placeClearOf(const QRect& otherFrame, const QSize& frame, const QRect& area, int gap)
+{
+    const int x = otherFrame.left() + (otherFrame.width() - frame.width()) / 2;
+    const int below = otherFrame.top() + otherFrame.height() + gap;
+    const int above = otherFrame.top() - gap - frame.height();
+    if (!area.isValid())
+        return { x, below };
+    if (below + frame.height() <= area.top() + area.height())
+        return keptOnScreen(QRect(QPoint(x, below), frame), area);
+    if (above >= area.top())
+        return keptOnScreen(QRect(QPoint(x, above), frame), area);
+    return placeBeside(otherFrame, frame, area, gap).second;
+}
+
 } // namespace cv

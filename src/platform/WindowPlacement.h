@@ -23,4 +23,9 @@ PairPlacement placeBeside(const QRect& firstFrame, const QSize& secondFrame, con
 // frame taller or wider than the area keeps its top-left corner on it.
 QPoint keptOnScreen(const QRect& frame, const QRect& area);
 
+// Where a window goes so that it leaves `otherFrame` whole: centred below it
+// when the area has room there, else centred above it, else beside it (see
+// placeBeside); kept on the area, title bar first.
+QPoint placeClearOf(const QRect& otherFrame, const QSize& frame, const QRect& area, int gap);
+
 } // namespace cv

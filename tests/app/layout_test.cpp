@@ -5,7 +5,9 @@
 // that does not fit it at the window's font. The help window comes up beside
 // the extraction window, and every title bar is on the screen.
 //
-// The program runs on an offscreen screen of desktop size (1920 x 1080).
+// The program runs on an offscreen screen of desktop size (1920 x 1080), or
+// on the X server it is given (QT_QPA_PLATFORM=xcb, .ci/with-window-manager),
+// where a window manager places and frames the windows.
 #include "advanced/ui/advancedSettings.h"
 #include "app/ui/answerwin.h"
 #include "app/ui/AppShell.h"
@@ -59,6 +61,9 @@ const bool kDesktopScreen = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CV_TEST_SUPPORT_DIR "/desktop-screen.json");
+    // The faces the program draws with: its font set-up is made before the
+    // application starts, as the program's own makes it.
+    cv::AppShell::preferOpenTypeFaces();
     return true;
 }();
 
@@ -179,45 +184,59 @@ QRect textBox(const QLabel* label)
     return label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
 }
 
-// The label's lines: broken at line ends, and at its width when it wraps;
-// placed as its alignment places them.
+// The label's lines as QLabel draws them (QPainter::drawText): broken at
+// line ends, and at its width when it wraps; each further line after the
+// font's leading (negative for some faces), on a whole pixel, as high as the font's face on this platform
+// makes it; placed as its alignment places them.
 QList<Line> linesOf(const QLabel* label)
 {
     const QRect box = textBox(label);
-    const QFontMetrics metrics(label->font());
-    const QString text = QString(label->text()).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QList<QPair<QString, qreal>> laid; // text and advance width
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, label->font());
-        QTextOption option;
-        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label->wordWrap() ? box.width() : 1e6);
-            laid.append({ paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth() });
-        }
-        layout.endLayout();
+    const QFontMetrics metrics(label->font(), label); // at the label's screen's resolution
+    const QString text = QString(label->text())
+                             .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                             .replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font(), label);
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(label->font(), label).leading(); // may be below 0
+    qreal height = -leading; // the first line starts at the top
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->wordWrap() ? box.width() : 1e6);
+        height = qCeil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
     }
-    const int height = int(laid.size()) * metrics.lineSpacing() - metrics.leading();
+    layout.endLayout();
     const Qt::Alignment align = label->alignment();
-    int y = box.top();
+    int top = box.top();
     if (align & Qt::AlignVCenter)
-        y += (box.height() - height) / 2;
+        top += (box.height() - qCeil(height)) / 2;
     else if (align & Qt::AlignBottom)
-        y = box.bottom() + 1 - height;
+        top = box.bottom() + 1 - qCeil(height);
     QList<Line> lines;
-    for (const auto& [part, advance] : laid) {
+    for (int n = 0; n < layout.lineCount(); ++n) {
+        const QTextLine line = layout.lineAt(n);
+        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+        const qreal advance = line.naturalTextWidth();
         int x = box.left();
         if (align & Qt::AlignRight)
             x = box.right() + 1 - qCeil(advance);
         else if (align & Qt::AlignHCenter)
             x = box.left() + (box.width() - qCeil(advance)) / 2;
         if (!part.isEmpty())
-            lines.append({ part, metrics.tightBoundingRect(part).translated(x, y + metrics.ascent()) });
-        y += metrics.lineSpacing();
+            lines.append(
+                { part, metrics.tightBoundingRect(part).translated(x, top + qRound(line.y() + line.ascent())) });
     }
     return lines;
+}
+
+// The height the label's text needs at the label's width, by the label's
+// own reckoning (its wrapped text in its font, on this platform).
+int neededHeight(const QLabel* label)
+{
+    return label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
 }
 
 // Where a control shows something, in window coordinates: a plain label's
@@ -241,6 +260,11 @@ QStringList textFaults(const QString& window, QWidget* w)
     if (auto* label = qobject_cast<QLabel*>(w); isPlainTextLabel(label)) {
         // A pixel of a glyph's edge may touch the border.
         const QRect box = textBox(label);
+        if (const int needed = neededHeight(label); needed > label->height())
+            faults << QStringLiteral("%1: the text needs %2 px of height, the label has %3")
+                          .arg(where)
+                          .arg(needed)
+                          .arg(label->height());
         for (const Line& line : linesOf(label))
             if (!box.adjusted(-1, -1, 1, 1).contains(line.ink))
                 faults << QStringLiteral("%1: the line \"%2\" is drawn in %3, beyond the text's room %4")
@@ -349,7 +373,8 @@ void show(QWidget* window)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
-struct Fixture : ::testing::Test {
+// The main window on the desktop, with its menus, every page built.
+struct MainWindowOnDesktop : ::testing::Test {
     cv::test::TempRoot root;
     cv::test::ScriptedDialogs dialogs;
     cv::InstantWindowAnimator animator;
@@ -382,9 +407,25 @@ struct Fixture : ::testing::Test {
     }
 };
 
+// Each window, page by page: controls apart, texts whole, title bars on the screen.
+struct EveryWindowReadsWhole : MainWindowOnDesktop { };
+// The courier help window beside the extraction window, placed with the
+// frames the window manager draws.
+struct HelpWindowPlacement : MainWindowOnDesktop { };
+
+// The main window's title bar and tab bar, on the screen.
+QList<QRect> mainWindowBars(QWidget* main, QWidget* tabs)
+{
+    const QRect frame = main->frameGeometry(), client = main->geometry();
+    QList<QRect> bars { QRect(tabs->mapToGlobal(QPoint(0, 0)), tabs->size()) };
+    if (client.top() > frame.top())
+        bars << QRect(frame.left(), frame.top(), frame.width(), client.top() - frame.top());
+    return bars;
+}
+
 } // namespace
 
-TEST_F(Fixture, MainWindowEveryPageOfBothTabs)
+TEST_F(EveryWindowReadsWhole, MainWindowEveryPageOfBothTabs)
 {
     ASSERT_GT(cv::windowBand(window.get()), 0);
     expectWhole(window.get(), QStringLiteral("main window, first page"));
@@ -410,39 +451,63 @@ TEST_F(Fixture, MainWindowEveryPageOfBothTabs)
     expectWhole(window.get(), QStringLiteral("main window, status page"));
 }
 
-TEST_F(Fixture, ExtractionWindowWithTheHelpBesideIt)
+TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTheMainWindow)
 {
     window->courierPop1->setCurrentIndex(0);
     window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
     cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
     cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
     show(extraction);
-    QTest::qWait(50);
     cv::instrWin* help = cv::instrWin::sharedIfOpen();
     ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(help->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // The window manager places the extraction window after it is shown; the
+    // help window follows it there.
+    const auto apart = [&] {
+        const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
+        return !e.intersects(h) && help->screen() == extraction->screen();
+    };
+    const auto where = [&] {
+        return ("help " + rectText(help->frameGeometry()) + " beside the extraction window "
+            + rectText(extraction->frameGeometry()))
+            .toStdString();
+    };
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(apart(), 3000);
+    EXPECT_TRUE(apart()) << where();
     expectWhole(extraction, QStringLiteral("extraction window"));
     expectWhole(help, QStringLiteral("instrWin"));
-    const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
-    EXPECT_FALSE(e.intersects(h)) << "help " << rectText(h).toStdString() << " over the extraction window "
-                                  << rectText(e).toStdString();
-    EXPECT_EQ(help->screen(), extraction->screen());
+
+    // Moved, the extraction window takes the help window along.
+    extraction->move(40, 60);
+    QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == QPoint(40, 60), 3000);
+    QTest::qWait(200);
+    EXPECT_TRUE(apart()) << where();
+    EXPECT_EQ(help->frameGeometry().left(), extraction->frameGeometry().right() + 1 + cv::instrWin::kGap) << where();
+    expectWhole(help, QStringLiteral("instrWin after the extraction window moved"));
 
     // Saved: the extraction window goes, the help window stays with the main
-    // window, its title bar on the screen wherever it had been moved.
+    // window, in a place of its own that covers none of the main window's
+    // bars, its title bar on the screen wherever it had been moved.
     help->move(-300, -200);
+    QTest::qWait(200);
     extraction->hide();
     ASSERT_EQ(cv::instrWin::sharedIfOpen(), help);
     EXPECT_EQ(help->parentWidget(), window.get());
-    const QRect area = help->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(help->frameGeometry().topLeft())) << rectText(help->frameGeometry()).toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::qWait(300);
+    for (const QRect& bar : mainWindowBars(window.get(), window->MainTabs))
+        EXPECT_FALSE(help->frameGeometry().intersects(bar))
+            << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window's bar "
+            << rectText(bar).toStdString();
+    expectWhole(help, QStringLiteral("instrWin after Save"));
     extraction->close();
     QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
     delete cv::instrWin::sharedIfOpen();
     cv::UtilityMod::clearSizes();
 }
 
-TEST_F(Fixture, EveryOtherWindow)
+TEST_F(EveryWindowReadsWhole, EveryOtherWindow)
 {
     {
         cv::advancedSettings w(window.get());
@@ -461,6 +526,12 @@ TEST_F(Fixture, EveryOtherWindow)
         w.setAnimator(&slides);
         show(&w);
         expectWhole(&w, QStringLiteral("connection chooser"));
+        // A window of its own: titled, and framed wherever a window manager
+        // draws frames.
+        EXPECT_FALSE(w.windowTitle().isEmpty());
+        EXPECT_NE(w.windowTitle(), QStringLiteral("Untitled"));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 3000);
         w.connectionPop->setCurrentIndex(1);
         w.nextBtn->click();
         expectWhole(&w, QStringLiteral("connection chooser, network pane"));
@@ -516,6 +587,24 @@ TEST_F(Fixture, EveryOtherWindow)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         expectWhole(w, QStringLiteral("progress sheet"));
         delete w;
+    }
+    {
+        // The administrator prompt comes up while the installation is checked:
+        // the progress sheet stays readable beside it.
+        cv::collectWindow* sheet = cv::collectWindow::instance(window.get());
+        sheet->setText(QStringLiteral("Checking Installation\r\rPlease Wait"));
+        sheet->showSheet();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QTest::qWait(200);
+        cv::askwin* prompt = cv::askwin::instance();
+        show(prompt);
+        QTest::qWait(200);
+        EXPECT_FALSE(prompt->frameGeometry().intersects(sheet->frameGeometry()))
+            << "prompt " << rectText(prompt->frameGeometry()).toStdString() << " over the progress sheet "
+            << rectText(sheet->frameGeometry()).toStdString();
+        expectWhole(prompt, QStringLiteral("administrator prompt over the progress sheet"));
+        delete prompt;
+        delete sheet;
     }
     {
         cv::loadingWin w(window.get());

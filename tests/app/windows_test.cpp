@@ -1,13 +1,15 @@
 // The shared question window, the loading window, the menu bar and the
 // application shell's wiring of the main window.
 #include "app/AppState.h"
-#include "app/Web.h"
-#include "app/ui/AppShell.h"
-#include "app/ui/MenuBar1.h"
 #include "app/ui/answerwin.h"
+#include "app/ui/AppShell.h"
 #include "app/ui/loadingWin.h"
+#include "app/ui/MenuBar1.h"
+#include "app/Web.h"
 #include "mainwindow/ui/Controls.h"
+#include "platform/ui/WidgetDialogs.h"
 
+#include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -144,14 +146,67 @@ TEST(Menus, ItemsShortcutsAndHelpHandlers)
     test::ScopedEnv base("CORVANTIS_WEB_BASE", "https://help.example.invalid/product/");
     test::ScopedEnv mail("CORVANTIS_SUPPORT_EMAIL", "help@example.invalid");
     QList<QUrl> opened;
-    AppShell::urlOpener() = [&](const QUrl& u) { opened << u; };
+    bool browser = true;
+    AppShell::urlOpener() = [&](const QUrl& u) {
+        opened << u;
+        return browser;
+    };
     QWidget window;
     AppShell::installMenus(&window);
+    test::ScriptedDialogs dialogs;
     bar->item("HelpSetup")->trigger();
     bar->item("HelpEmailTech")->trigger();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].toString(), "https://help.example.invalid/product/help/");
     EXPECT_EQ(opened[1].toString(), "mailto:help@example.invalid");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // No browser: the user is told so and shown the address.
+    browser = false;
+    bar->item("HelpSetup")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], "No web browser could be opened.");
+    EXPECT_TRUE(dialogs.explanations[0].contains("https://help.example.invalid/product/help/"))
+        << dialogs.explanations[0].toStdString();
+}
+
+TEST(MessageBoxes, AtLeastAsWideAsTheirTitles)
+{
+    // The title bar elides a title wider than the box ("Co…ty"): the box
+    // takes the title's width in a bold face, and the title bar's buttons.
+    const QString appName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvantis Thermal Printer Utility"));
+    struct Case {
+        QString title, text, shownTitle;
+    } cases[] = {
+        { {}, QStringLiteral("Done."), QStringLiteral("Corvantis Thermal Printer Utility") },
+        { QStringLiteral("Could not reach the printer over the network"), QStringLiteral("OK?"),
+            QStringLiteral("Could not reach the printer over the network") },
+    };
+    WidgetDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownTitle.toStdString());
+        QString title;
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::qWaitForWindowExposed(box);
+            title = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(title) + 60;
+            box->close();
+        });
+        Question q;
+        q.title = c.title;
+        q.text = c.text;
+        dialogs.ask(q);
+        EXPECT_EQ(title, c.shownTitle);
+        EXPECT_GE(width, needed);
+    }
+    QGuiApplication::setApplicationDisplayName(appName);
 }
 
 TEST(WebAddresses, OnlyHttpsOrLoopback)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -387,8 +388,20 @@ TEST_F(Fixture, BackgroundDragMovesTheWindowButNotFromTheTabBar)
     EXPECT_TRUE(cv::FullDrag::pressStartsMove(&window, window.startLbl));
     EXPECT_FALSE(cv::FullDrag::pressStartsMove(&window, window.MainTabs));
 
+    // A click (press and release at one point), then the pointer moves: the
+    // window stays; nor does a press held within the drag threshold move it.
+    const int threshold = QApplication::startDragDistance();
     QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(700, 20)); // header band
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(700, 20));
+    QTest::mouseMove(&window, QPoint(700 + 4 * threshold, 20));
+    EXPECT_EQ(mover.moved.size(), 0);
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(700, 20));
+    QTest::mouseMove(&window, QPoint(700 + threshold - 1, 20));
+    EXPECT_EQ(mover.moved.size(), 0);
+    // Past the threshold with the button held: the move starts, once.
+    QTest::mouseMove(&window, QPoint(700 + threshold, 20));
+    QTest::mouseMove(&window, QPoint(700 + 2 * threshold, 20));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(700 + 2 * threshold, 20));
     EXPECT_EQ(mover.moved.size(), 1);
 
     QTest::mousePress(window.MainTabs, Qt::LeftButton, {}, QPoint(300, 20));
@@ -397,10 +410,14 @@ TEST_F(Fixture, BackgroundDragMovesTheWindowButNotFromTheTabBar)
     EXPECT_EQ(window.MainTabs->selectedCell(), 1); // the click still reached the tabs
 
     QTest::mousePress(window.MainTabs, Qt::LeftButton, {}, QPoint(650, 20)); // beside the tabs: still protected
+    QTest::mouseMove(window.MainTabs, QPoint(650 + 4 * threshold, 20));
+    QTest::mouseRelease(window.MainTabs, Qt::LeftButton, {}, QPoint(650 + 4 * threshold, 20));
     EXPECT_EQ(mover.moved.size(), 1);
 
     cv::FullDrag::setMovable(&window, false);
     QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(700, 20));
+    QTest::mouseMove(&window, QPoint(700 + 4 * threshold, 20));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(700 + 4 * threshold, 20));
     EXPECT_EQ(mover.moved.size(), 1);
     cv::FullDrag::setMover(nullptr);
 }

@@ -110,6 +110,13 @@ TEST_F(OptionGroupKeys, TabsChosenFromTheKeyboardWithOrWithoutAlt)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
     }
     ASSERT_TRUE(reached);
+    // It shows that it has the focus: its picture changes with it.
+    const QImage focused = window.MainTabs->grab().toImage();
+    window.MainTabs->clearFocus();
+    const QImage unfocused = window.MainTabs->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    window.MainTabs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(window.MainTabs->hasFocus());
 
     QTest::keyClick(window.MainTabs, Qt::Key_Right);
     EXPECT_EQ(window.MainTabs->selectedCell(), 1);

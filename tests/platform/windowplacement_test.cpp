@@ -63,3 +63,26 @@ TEST(WindowPlacement, KeptOnScreenTitleBarFirst)
     // Larger than the area: the top-left corner stays on it.
     EXPECT_EQ(cv::keptOnScreen(QRect(300, -20, 1400, 1200), area), QPoint(0, 27));
 }
+
+TEST(WindowPlacement, ClearOfAnotherWindowBelowThenAbove)
+{
+    const QSize prompt(413, 190);
+    const int gap = 8;
+    struct Case {
+        const char* what;
+        QRect other;
+        QPoint expect;
+    } cases[] = {
+        { "room below: centred under it", QRect(640, 27, 640, 150), QPoint(753, 185) },
+        { "no room below: centred above it", QRect(640, 880, 640, 150), QPoint(753, 682) },
+        { "tall window, neither: beside it", QRect(640, 27, 640, 1000), QPoint(1288, 27) },
+    };
+    const QRect area(0, 27, 1920, 1053);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = cv::placeClearOf(c.other, prompt, area, gap);
+        EXPECT_EQ(at, c.expect);
+        EXPECT_FALSE(QRect(at, prompt).intersects(c.other)) << text(QRect(at, prompt));
+        EXPECT_TRUE(area.contains(QRect(at, prompt))) << text(QRect(at, prompt));
+    }
+}

@@ -9,6 +9,7 @@
 #include "app/UnhandledException.h"
 #include "app/Web.h"
 #include "mainwindow/ui/Window1.h"
+#include "platform/DialogService.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/askwin.h"
 #include "privileged/ui/collectWindow.h"
@@ -215,15 +216,19 @@ void runAfterFirstPaint(QWidget* window, std::function<void()> then, int timeout
     new FirstPaintWatcher(window, std::move(then), timeoutMs);
 }
 
-std::function<void(const QUrl&)>& urlOpener()
+std::function<bool(const QUrl&)>& urlOpener()
 {
-    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
 bool HelpSetup()
 {
-    urlOpener()(Web::helpPage());
+    // Without a web browser the address is shown, so it can be typed elsewhere.
+    const QUrl page = Web::helpPage();
+    if (!urlOpener()(page))
+        DialogService::instance().message(QStringLiteral("No web browser could be opened."),
+            QStringLiteral("The setup guides are at %1").arg(page.toString()));
     return true;
 }
 

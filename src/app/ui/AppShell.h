@@ -80,8 +80,9 @@ void openMainWindow(QWidget* window, std::function<void(bool)> onFinished = {});
 // App().OpenDocument.
 void openDocuments(const QStringList& arguments);
 
-// What the Help items do with their address (tests replace it).
-std::function<void(const QUrl&)>& urlOpener();
+// What the Help items do with their address (tests replace it): false when
+// no program could be started for it.
+std::function<bool(const QUrl&)>& urlOpener();
 // Window1's Help handlers.
 bool HelpSetup();
 bool HelpEmailTech();

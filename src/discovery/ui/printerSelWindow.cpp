@@ -152,11 +152,13 @@ void printerSelWindow::ShowModalWithin(QWidget* parent)
 }
 
 printerSelWindow::printerSelWindow(QWidget* parent)
-    : QDialog(parent, Qt::Sheet | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("printerSelWindow"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    // A window of its own on Linux: framed and titled; its close box answers
+    // as Escape does.
+    setWindowTitle(QStringLiteral("Printer Connection"));
     setFixedSize(kWidth, kHeight);
     m_ownAnimator = new QtControlAnimator(this);
     m_animator = m_ownAnimator;
@@ -236,7 +238,7 @@ void printerSelWindow::build()
 
     // Header band, over the panes' row.
     Rectangle5 = filled(this, "Rectangle5", QRect(0, 0, 600, 49), QColor(0x32, 0x7B, 0xBC));
-    Label2 = label(Rectangle5, "Label2", QRect(20, 15, 560, 23),
+    Label2 = label(Rectangle5, "Label2", QRect(20, 14, 560, 25),
         QStringLiteral("Select Printer To Install With Imported Settings"), helvetica(18), left, true);
     Label2->setAutoFillBackground(false);
     Label2->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));

@@ -163,7 +163,7 @@ returneddata::returneddata(QWidget* parent)
     connect(PushButton2, &QPushButton::clicked, this, &returneddata::PushButton2_Action);
 
     queuename = new QLabel(QStringLiteral("Untitled"), this);
-    queuename->setGeometry(20, 6, 559, 23);
+    queuename->setGeometry(20, 5, 559, 25);
     queuename->setFont(helvetica(18));
     queuename->setWordWrap(true);
     queuename->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/Controls.h"
 
+#include <QEvent>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTimer>
 #include <QtMath>
@@ -8,6 +10,7 @@ namespace cv {
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
+    , m_designed(font())
 {
     setTextFormat(Qt::PlainText);
 }
@@ -19,6 +22,39 @@ void Label::setText(const QString& text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QLabel::setText(shown);
+    fitText();
+}
+
+void Label::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fitText();
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_designed = font();
+        fitText();
+    }
+}
+
+void Label::fitText()
+{
+    if (m_fitting || text().isEmpty() || height() <= 0 || width() <= 0)
+        return;
+    m_fitting = true;
+    const auto needed = [this] { return wordWrap() ? heightForWidth(width()) : sizeHint().height(); };
+    QFont f = m_designed;
+    if (font() != f)
+        setFont(f);
+    const int designed = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    for (int smaller = 1; smaller <= kMostSmaller && needed() > height(); ++smaller) {
+        f.setPixelSize(designed - smaller);
+        setFont(f);
+    }
+    m_fitting = false;
 }
 
 PagePanel::PagePanel(QWidget* parent)

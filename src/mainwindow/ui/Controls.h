@@ -12,15 +12,30 @@ namespace cv {
 
 // A label that keeps its text as given (with CR line ends) and shows each CR
 // as a line break.
+//
+// The window was laid out with the designed face; the face this platform
+// draws with may need more lines or taller ones. A text that would not fit
+// the label's box is drawn up to kMostSmaller pixels smaller, the size where
+// it fits whole (or the smallest of those).
 class Label : public QLabel {
     Q_OBJECT
 public:
+    static constexpr int kMostSmaller = 3;
+
     explicit Label(QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return m_text; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitText();
+
     QString m_text;
+    QFont m_designed; // the font given to the label
+    bool m_fitting = false;
 };
 
 // A page panel without tabs: one page shows at a time, chosen by its value

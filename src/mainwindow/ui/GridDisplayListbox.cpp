@@ -86,6 +86,28 @@ void GridDisplayListbox::paintEvent(QPaintEvent*)
             painter.drawPixmap(area.topLeft(), cell);
         }
     }
+    // Keyboard focus rings the chosen cell (the whole bar when none is), in
+    // the window's blue, within the cell's edges.
+    if (hasFocus()) {
+        int row = 0;
+        int column = 0;
+        const QRect ring = m_cells.cellOf(selectedCell(), row, column) ? cellRect(row, column) : rect();
+        painter.setPen(QPen(QColor(0x32, 0x7B, 0xBC), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(ring).adjusted(4, 4, -4, -4));
+    }
+}
+
+void GridDisplayListbox::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GridDisplayListbox::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void GridDisplayListbox::mousePressEvent(QMouseEvent* event)

@@ -59,6 +59,9 @@ protected:
     // arrow keys choose the item before or after the chosen one.
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Focus shows as a ring around the chosen cell.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     GridCells m_cells;

@@ -49,7 +49,7 @@ const QList<ControlRow>& Window1::installRows0to9()
         // Page 5
         {CV_CTRL(printerModelPop), "PagePanel3", 5, 240, 193, 256, 20, "", 12, 0, "Open,Change"},
         {CV_CTRL(nextBtn5), "PagePanel3", 5, 379, 271, 100, 20, "Next", 0, CancelButton, "Action"},
-        {CV_CTRL(StaticText13111), "PagePanel3", 5, 134, 107, 467, 74, "Please select your printer model from the list below.\r\rIf your model is not listed below and you do not know what to choose please contact us at %SUPPORT% for assistance.", 12, Wraps, ""},
+        {CV_CTRL(StaticText13111), "PagePanel3", 5, 134, 107, 467, 80, "Please select your printer model from the list below.\r\rIf your model is not listed below and you do not know what to choose please contact us at %SUPPORT% for assistance.", 12, Wraps, ""},
         {CV_CTRL(backBtn5), "PagePanel3", 5, 257, 271, 100, 20, "Back", 0, CancelButton, "Action"},
         // Page 6
         {CV_CTRL(backBtn6), "PagePanel3", 6, 317, 271, 100, 20, "Back", 0, CancelButton, "Action"},

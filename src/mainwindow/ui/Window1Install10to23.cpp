@@ -9,14 +9,14 @@ const QList<ControlRow>& Window1::installRows10to23()
 {
     static const QList<ControlRow> rows = {
         // Page 10
-        {CV_CTRL(locationLbl112), "PagePanel3", 10, 47, 103, 641, 89, "If you are printing from a courier delivery website i.e. UPS, DPD, Fedex, USPS etc, or ebay/PayPal shipping.\r\rPlease select the instructions for correct setup and settings from the popup menu below.\r\rOr choose Other Website Or Application for printing from another website or application.", 12, Wraps, ""},
+        {CV_CTRL(locationLbl112), "PagePanel3", 10, 47, 103, 641, 96, "If you are printing from a courier delivery website i.e. UPS, DPD, Fedex, USPS etc, or ebay/PayPal shipping.\r\rPlease select the instructions for correct setup and settings from the popup menu below.\r\rOr choose Other Website Or Application for printing from another website or application.", 12, Wraps, ""},
         {CV_CTRL(nextBtn821), "PagePanel3", 10, 379, 271, 100, 20, "Next", 12, 0, "Action"},
         {CV_CTRL(backBtn81131), "PagePanel3", 10, 257, 271, 100, 20, "Back", 12, 0, "Action"},
         {CV_CTRL(courierPop), "PagePanel3", 10, 257, 214, 222, 20, "", 12, 0, "", {QStringLiteral("Other Website Or Application"), QStringLiteral("UPS Website"), QStringLiteral("eBay Shipping"), QStringLiteral("DPD Website"), QStringLiteral("Fedex Website")}},
         // Page 11
         {CV_CTRL(locationLbl1), "PagePanel3", 11, 47, 114, 641, 249, "This needs to be used for all Web based printing, as Browsers cannot print to small labels correctly.\rSome other applications have this problem too, for example Preview and Word.\r\r\rPage extraction allows you to take a section of a page, rotate, scale and print that section,\rrather than printing the whole page like on a normal printer. \rThis way you can print without changing your page size for each printer. \rYou can also setup a special virtual printer for each website and just choose that to set the label size etc.\r\r\rOr continue without extraction, using normal page setup sizes.", 12, Wraps, ""},
         {CV_CTRL(PushButton10), "locationLbl1", -1, 277, 158, 180, 20, "Show Example", 0, 0, "Action"},
-        {CV_CTRL(nextBtn10), "PagePanel3", 11, 278, 250, 180, 20, "Setup And Use Extraction", 12, 0, "Action"},
+        {CV_CTRL(nextBtn10), "PagePanel3", 11, 278, 276, 180, 20, "Setup And Use Extraction", 12, 0, "Action"},
         {CV_CTRL(backBtn82), "PagePanel3", 11, 374, 335, 100, 20, "No Extraction", 12, 0, "Action"},
         {CV_CTRL(Label1), "PagePanel3", 11, 209, 83, 317, 31, "Page Extraction (Important)", 18, Bold, ""},
         {CV_CTRL(backBtn8113), "PagePanel3", 11, 255, 335, 100, 20, "Back", 12, 0, "Action"},
@@ -39,7 +39,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         {CV_CTRL(RoundRectangle1), "PagePanel3", 14, 291, 200, 154, 41, "", 12, 0, "", {}, nullptr, 0xF9F9F9, 0x7AC64B},
         {CV_CTRL(addPrinterBtn), "PagePanel3", 14, 302, 210, 134, 20, "Install Printer", 12, DefaultButton, "Action"},
         // Page 15
-        {CV_CTRL(checkingInstallLbl1), "PagePanel3", 15, 101, 129, 533, 96, "Installing Printer\r\rPlease Wait", 24, 0, "", {}, nullptr, 0x383C40},
+        {CV_CTRL(checkingInstallLbl1), "PagePanel3", 15, 101, 129, 533, 100, "Installing Printer\r\rPlease Wait", 24, 0, "", {}, nullptr, 0x383C40},
         {CV_CTRL(printInstallSpin), "checkingInstallLbl1", -1, 350, 159, 35, 35, "", 12, Disabled, ""},
         {CV_CTRL(didPrintBtn), "PagePanel3", 15, 386, 271, 100, 20, "Yes", 0, Hidden, "Action"},
         {CV_CTRL(didNotPrintBtn), "PagePanel3", 15, 249, 271, 100, 20, "No", 0, Hidden, "Action"},
@@ -50,7 +50,7 @@ const QList<ControlRow>& Window1::installRows10to23()
         {CV_CTRL(instAnotherBtn), "PagePanel3", 16, 230, 346, 127, 20, "Install another", 12, 0, "Action"},
         {CV_CTRL(backBtn81111), "PagePanel3", 16, 379, 346, 127, 20, "Quit", 12, 0, "Action"},
         // Page 17
-        {CV_CTRL(StaticText13112), "PagePanel3", 17, 65, 103, 605, 151, "Below are listed the printers connected using the Apple USB Backend.\rIn order to test whether your printer works with this backend please select your printer from the list below then click Test.\r\r\r\r\rIf you still cannot print please contact us at %SUPPORT% for assistance.", 12, Wraps, ""},
+        {CV_CTRL(StaticText13112), "PagePanel3", 17, 65, 103, 605, 160, "Below are listed the printers connected using the Apple USB Backend.\rIn order to test whether your printer works with this backend please select your printer from the list below then click Test.\r\r\r\r\rIf you still cannot print please contact us at %SUPPORT% for assistance.", 12, Wraps, ""},
         {CV_CTRL(printerPop1), "StaticText13112", -1, 239, 166, 256, 20, "", 12, 0, "Change"},
         {CV_CTRL(testAppleBtn), "StaticText13112", -1, 304, 198, 127, 20, "Test", 12, 0, "Action"},
         // Page 18

@@ -1,5 +1,6 @@
 #include "platform/ui/FullDrag.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -41,21 +42,49 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_window || event->type() != QEvent::MouseButtonPress)
+        if (watched != m_window)
             return false;
-        auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton)
-            return false;
-        QWidget* pressed = m_window->childAt(press->position().toPoint());
-        if (!pressed)
-            pressed = m_window;
-        if (movable && rules.pressStartsMove(pressed, m_window) && mover().startMove(m_window))
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // A press only arms the move: a click or a tap on the background
+            // must leave the window where it is.
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton)
+                return false;
+            QWidget* pressed = m_window->childAt(press->position().toPoint());
+            if (!pressed)
+                pressed = m_window;
+            m_armed = movable && rules.pressStartsMove(pressed, m_window);
+            m_pressedAt = press->globalPosition().toPoint();
+            return m_armed;
+        }
+        case QEvent::MouseMove: {
+            // The move starts once the pointer, the button still held, has
+            // left the drag threshold.
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!m_armed || !(move->buttons() & Qt::LeftButton)) {
+                m_armed = false;
+                return false;
+            }
+            if ((move->globalPosition().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+                return true;
+            m_armed = false;
+            return movable && mover().startMove(m_window);
+        }
+        case QEvent::MouseButtonRelease:
+            if (!m_armed)
+                return false;
+            m_armed = false;
             return true;
-        return false;
+        default:
+            return false;
+        }
     }
 
 private:
     QWidget* m_window;
+    bool m_armed = false; // a press on the background, button still held
+    QPoint m_pressedAt; // where that press was, in global coordinates
 };
 
 BackgroundDrag* dragOf(QWidget* window, bool create)

@@ -34,7 +34,8 @@ public:
 };
 
 // Moving a window by dragging its background. A press that no control takes
-// and that lands on the window's background starts a move; a press on a
+// and that lands on the window's background starts a move once the pointer,
+// the button held, has left the drag threshold (QApplication::startDragDistance); a press on a
 // protected control never does, and the control keeps its own mouse handling.
 namespace FullDrag {
 

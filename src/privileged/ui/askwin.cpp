@@ -4,18 +4,22 @@
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
+#include "platform/WindowPlacement.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/collectWindow.h"
 #include "settings/UtilityMod.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,8 +163,38 @@ void askwin::showEvent(QShowEvent* event)
         m_opened = true;
         Event_Open();
     }
+    keepClearOfProgress();
     QDialog::showEvent(event);
+    // Again once this window's own frame is known.
+    QTimer::singleShot(0, this, &askwin::keepClearOfProgress);
     EditField1[1]->setFocus();
+}
+
+void askwin::keepClearOfProgress()
+{
+    // The progress sheet ("Checking Installation … Please Wait") stays readable.
+    if (!collectWindow::exists())
+        return;
+    collectWindow* sheet = collectWindow::instance();
+    if (m_progress != sheet) {
+        m_progress = sheet;
+        sheet->installEventFilter(this);
+    }
+    if (!sheet->isVisible())
+        return;
+    // Until the window manager reports this window's frame, it takes the
+    // sheet's margins.
+    const QRect sheetFrame = sheet->frameGeometry();
+    const bool framed = frameGeometry() != geometry() || sheetFrame == sheet->geometry();
+    const QSize frame = framed ? frameGeometry().size() : size() + sheetFrame.size() - sheet->size();
+    QScreen* screen = sheet->screen() ? sheet->screen() : QGuiApplication::primaryScreen();
+    const QPoint at = placeClearOf(sheetFrame, frame, screen ? screen->availableGeometry() : QRect(), kGap);
+    // A window on screen whose frame is not known yet is placed by its
+    // contents' corner.
+    if (isVisible() && !framed)
+        move(at + (sheet->geometry().topLeft() - sheetFrame.topLeft()));
+    else
+        move(at);
 }
 
 void askwin::Event_Open()
@@ -262,6 +296,11 @@ void askwin::reject()
 
 bool askwin::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager places and frames the sheet after it shows: the
+    // prompt follows what it reports.
+    if (watched == m_progress && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &askwin::keepClearOfProgress);
     if (event->type() == QEvent::KeyPress) {
         const int index = watched == EditField1[1] ? 1 : (watched == EditField1[0] ? 0 : -1);
         if (index >= 0 && EditField1_KeyDown(index, static_cast<QKeyEvent*>(event)->key()))

@@ -60,11 +60,16 @@ protected:
 private:
     explicit askwin(QWidget* parent = nullptr);
     void moveBy(int dx);
+    // Places the window so that it leaves a shown progress sheet whole.
+    void keepClearOfProgress();
+    // Space between this window's frame and the progress sheet's.
+    static constexpr int kGap = 8;
 
     static QPointer<askwin> s_instance;
     bool m_opened = false;
     bool m_accepting = false;
     bool m_stopping = false;
+    QPointer<QWidget> m_progress; // the progress sheet it keeps clear of
 };
 
 } // namespace cv

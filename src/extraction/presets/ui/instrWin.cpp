@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace cv {
 
@@ -435,12 +438,59 @@ void instrWin::placeBesideOwner()
     const PairPlacement at = placeBeside(ownerFrame, frameOf(this).size(), availableArea(owner), kGap);
     if (at.first != ownerFrame.topLeft())
         owner->move(at.first);
-    move(at.second);
+    if (at.second != frameOf(this).topLeft())
+        move(at.second);
 }
 
-void instrWin::keepTitleBarOnScreen()
+void instrWin::placeBesideOwnerSoon()
 {
-    move(keptOnScreen(frameOf(this), availableArea(this)));
+    // The window manager places and frames a window after it is shown and
+    // reports each move: the pair is placed again once those reports are in.
+    if (m_placementDue)
+        return;
+    m_placementDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_placementDue = false;
+        placeBesideOwner();
+    });
+}
+
+void instrWin::placeClearOfMainWindow(const QRect& frame)
+{
+    auto* main = qobject_cast<Window1*>(m_owner.data());
+    const QRect area = availableArea(main ? static_cast<QWidget*>(main) : this);
+    const QPoint kept = keptOnScreen(frame, area);
+    if (!main || !main->isVisible()) {
+        move(kept);
+        return;
+    }
+    const QRect mainFrame = main->frameGeometry();
+    const QRect titleBar(mainFrame.topLeft(), QPoint(mainFrame.right(), main->geometry().top() - 1));
+    const QRect tabBar(main->MainTabs->mapToGlobal(QPoint(0, 0)), main->MainTabs->size());
+    const QSize size = frame.size();
+    const auto coversABar = [&](const QPoint& p) {
+        const QRect r(p, size);
+        return r.intersects(titleBar) || r.intersects(tabBar);
+    };
+    // Wholly on the screen: where it was, beside the main window, below its
+    // tab bar, above it.
+    const int belowTabs = tabBar.bottom() + 1 + kGap;
+    const QPoint candidates[] = {
+        kept,
+        keptOnScreen(QRect(QPoint(mainFrame.right() + 1 + kGap, kept.y()), size), area),
+        keptOnScreen(QRect(QPoint(mainFrame.left() - kGap - size.width(), kept.y()), size), area),
+        keptOnScreen(QRect(QPoint(kept.x(), belowTabs), size), area),
+        keptOnScreen(QRect(QPoint(kept.x(), mainFrame.top() - kGap - size.height()), size), area),
+    };
+    for (const QPoint& at : candidates) {
+        if (!coversABar(at)) {
+            move(at);
+            return;
+        }
+    }
+    // A screen too small for that: below the tab bar, its title bar on the
+    // screen, its foot past the screen's bottom.
+    move(kept.x(), std::min(belowTabs, area.bottom() - 40));
 }
 
 void instrWin::keepAboveOwner(QWidget* owner)
@@ -454,10 +504,10 @@ void instrWin::keepAboveOwner(QWidget* owner)
         m_owner->removeEventFilter(this);
     m_owner = owner;
     if (parentWidget() != owner) {
-        const QPoint at = pos();
+        const QRect frame = frameOf(this);
         const bool wasVisible = isVisible();
         setParent(owner, windowFlags());
-        move(at);
+        move(frame.topLeft());
         if (wasVisible)
             show();
     }
@@ -466,24 +516,34 @@ void instrWin::keepAboveOwner(QWidget* owner)
 
 bool instrWin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_owner && event->type() == QEvent::Show && m_besideOwner) {
-        placeBesideOwner();
-        if (!isVisible() && !m_noticeOnly) {
-            show();
-            raise();
+    if (watched == m_owner && m_besideOwner) {
+        switch (event->type()) {
+        case QEvent::Show:
+            placeBesideOwner();
+            if (!isVisible() && !m_noticeOnly) {
+                show();
+                raise();
+            }
+            placeBesideOwnerSoon();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeBesideOwnerSoon();
+            break;
+        default:
+            break;
         }
     }
     if (watched == m_owner && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         QWidget* main = Window1::current();
         if (main != m_owner) {
             m_owner->removeEventFilter(this);
-            const QPoint at = pos();
+            const QRect frame = frameOf(this);
             const bool wasVisible = isVisible();
             m_owner = main;
             m_besideOwner = false;
             setParent(main, windowFlags());
-            move(at);
-            keepTitleBarOnScreen();
+            placeClearOfMainWindow(frame);
             if (main)
                 main->installEventFilter(this);
             if (wasVisible && !m_noticeOnly)

@@ -120,7 +120,13 @@ private:
     void slide(bool forward);
     void keepAboveOwner(QWidget* owner);
     void placeBesideOwner();
-    void keepTitleBarOnScreen();
+    // Places the pair again once the window system's pending moves are in.
+    void placeBesideOwnerSoon();
+    // With the main window as owner: a place (from `frame`, the window's last
+    // frame) that covers neither the main window's title bar nor its tab bar,
+    // with this window's title bar on the screen; wholly on the screen where
+    // the screen has such a place.
+    void placeClearOfMainWindow(const QRect& frame);
 
     struct Anchored {
         QWidget* widget;
@@ -131,7 +137,8 @@ private:
     extraction::HelpChoice m_choice;
     bool m_noticeOnly = false;
     QPointer<QWidget> m_owner;
-    bool m_besideOwner = false; // placed beside the owner whenever it shows
+    bool m_besideOwner = false; // placed beside the owner whenever it shows or moves
+    bool m_placementDue = false; // placeBesideOwnerSoon is waiting
 };
 
 } // namespace cv
