@@ -314,6 +314,12 @@ void PageLoader::endReader()
     while (waitpid(gone->pid, nullptr, 0) < 0 && errno == EINTR) { }
 }
 
+void PageLoader::prepare()
+{
+    if (!reader_)
+        startReader();
+}
+
 void PageLoader::start(const PageRequest& request, Done done)
 {
     abandon();

@@ -84,6 +84,8 @@ public:
     PageLoader(const PageLoader&) = delete;
     PageLoader& operator=(const PageLoader&) = delete;
 
+    // Starts the reader now, so the first load finds it ready.
+    void prepare();
     void start(const PageRequest& request, Done done);
     void abandon();
     bool busy() const;

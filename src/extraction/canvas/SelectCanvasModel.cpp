@@ -109,6 +109,11 @@ bool SelectCanvasModel::loading() const
     return loader_->busy();
 }
 
+void SelectCanvasModel::prepareReader()
+{
+    loader_->prepare();
+}
+
 qint64 SelectCanvasModel::readerPid() const
 {
     return loader_->readerPid();

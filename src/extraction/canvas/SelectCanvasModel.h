@@ -130,6 +130,9 @@ public:
     int pageTimeLimitMs;
     // A load is pending.
     bool loading() const;
+    // Starts the page reader ahead of the first load (the window does when it
+    // shows); loads start it otherwise.
+    void prepareReader();
     // The process id of the page reader; 0 when none runs.
     qint64 readerPid() const;
     // Runs the event loop until the pending load has ended, at most `ms`

@@ -201,6 +201,25 @@ TEST_F(Hostile, EachFileIsRefusedWithinTheLimitAndTheCanvasKeepsItsPage)
     }
 }
 
+// The window's reader starts when it shows, before any file is dropped, and
+// the same reader reads load after load.
+TEST_F(Hostile, TheReaderIsReadyWhenTheWindowShowsAndKeptBetweenLoads)
+{
+    EXPECT_EQ(canvas.readerPid(), 0);
+    canvas.show();
+    const qint64 reader = canvas.readerPid();
+    EXPECT_TRUE(alive(reader));
+    canvas.dropFile(file(QStringLiteral("one.pdf"), makePdf({ { 200, 100, 0, {} }, { 100, 50, 0, {} } })));
+    ASSERT_TRUE(canvas.waitForLoad());
+    canvas.setPDFPage(2);
+    ASSERT_TRUE(canvas.waitForLoad());
+    canvas.dropFile(file(QStringLiteral("two.pdf"), makePdf({ { 300, 100, 0, {} } })));
+    ASSERT_TRUE(canvas.waitForLoad());
+    EXPECT_EQ(canvas.image2.size(), QSize(300, 100));
+    EXPECT_EQ(canvas.readerPid(), reader);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 // Small versions of the costly files show: what refuses the full ones is
 // what they cost, not a fault in how they are written.
 TEST_F(Hostile, SmallVersionsOfTheCostlyFilesShow)

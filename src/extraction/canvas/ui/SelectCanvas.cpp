@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -253,6 +254,14 @@ const QImage& SelectCanvas::dimmedPage()
         dimmedKey_ = image.cacheKey();
     }
     return dimmed_;
+}
+
+// A window on screen is about to take a file: its page reader starts now, so
+// the first page shows without waiting for it.
+void SelectCanvas::showEvent(QShowEvent* event)
+{
+    prepareReader();
+    QWidget::showEvent(event);
 }
 
 void SelectCanvas::paintEvent(QPaintEvent*)
