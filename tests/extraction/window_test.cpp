@@ -447,6 +447,68 @@ TEST_F(ExtractionWindow, EscapeKeepsThePlacementOnTheMaintenanceRoad)
     EXPECT_EQ(m_dialogs.messages, QStringList());
 }
 
+// The window goes with the focus in each of its text fields, typed into and
+// not yet committed, by each way out. The field reports editingFinished as
+// it loses the focus, the last time while the window is being destroyed:
+// no slot of the window may run then (the sanitized build reports a call
+// into the destroyed window). Save and Back are clicked without taking the
+// focus, so it is still in the field when the window goes.
+TEST_F(ExtractionWindow, ClosingWithTheFocusInAFieldRunsNoSlotOfTheGoneWindow)
+{
+    HeldModifiers held(Qt::MetaModifier | Qt::AltModifier);
+    ScopedModifierSource source(&held);
+    // Every field a user can reach (the size fields stay parked out of sight).
+    const char* const fields[] = { "scaleFld", "tMargFld", "lMargFld", "TextField1", "TextField2", "HorizGapFld",
+        "VertGapFld", "accrFld", "downFld" };
+    enum class Way { CloseBox, Back, Save, MainWindowGoes };
+    const QPair<Way, const char*> ways[] = { { Way::CloseBox, "close box" }, { Way::Back, "Back" },
+        { Way::Save, "Save" }, { Way::MainWindowGoes, "main window goes" } };
+    for (const auto& [way, wayName] : ways) {
+        for (const char* name : fields) {
+            SCOPED_TRACE(std::string(name) + ", " + wayName);
+            if (!m_main) {
+                m_main = std::make_unique<Window1>();
+                m_main->TabPanel1->setValue(Window1::kInstallTab);
+            }
+            m_main->PagePanel3->setValue(WizardController::kApplication);
+            ExtracWindow* w = open();
+            givePage(w, 2, 2);
+            prepareForKeys(w);
+            auto* field = w->findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(field, nullptr);
+            if (field == w->accrFld || field == w->downFld)
+                w->repeatBtn->click();
+            ASSERT_TRUE(field->isVisible());
+            field->setFocus();
+            ASSERT_TRUE(field->hasFocus());
+            // Its own text typed again: edited, and Save still finds it valid.
+            const QString text = field->text();
+            field->selectAll();
+            QTest::keyClicks(field, text.isEmpty() ? QStringLiteral("x") : text);
+            if (text.isEmpty())
+                QTest::keyClick(field, Qt::Key_Backspace);
+            ASSERT_TRUE(field->isModified());
+            switch (way) {
+            case Way::CloseBox:
+                w->close();
+                break;
+            case Way::Back:
+                w->cancelBtn->click();
+                break;
+            case Way::Save:
+                w->saveBtn->click();
+                break;
+            case Way::MainWindowGoes:
+                m_main.reset(); // takes the window, its child, with it
+                break;
+            }
+            EXPECT_TRUE(closedSoon());
+            EXPECT_EQ(m_dialogs.messages, QStringList());
+            m_dialogs.messages.clear();
+        }
+    }
+}
+
 TEST_F(ExtractionWindow, PresetAuthoringFillsTheRecordAndStoresTheRowReadBack)
 {
     QTemporaryDir home;

@@ -202,6 +202,13 @@ ExtracWindow::ExtracWindow(QWidget* parent)
 
 ExtracWindow::~ExtracWindow()
 {
+    // The controls outlive this body: they go with the dialog underneath, and
+    // a field that still holds the focus then reports editingFinished as it
+    // loses it. By then nothing of this window is left to answer, so no
+    // control, and no event of the application, reaches it from here on.
+    qApp->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     if (Window1* main = Window1::current())
         main->extracWinOpen = false;
     App().extractionCanvasSink = nullptr;
