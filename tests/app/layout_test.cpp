@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -358,12 +359,48 @@ QStringList placementFaults(QWidget* window, const QString& name)
     };
 }
 
+// The actions the window manager allows on the window (_NET_WM_ALLOWED_ACTIONS),
+// once it manages the window; empty where there is none.
+QString allowedActions(QWidget* window)
+{
+    const auto read = [window] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS") });
+        xprop.waitForFinished(5000);
+        const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        return out.contains(QLatin1Char('=')) ? out : QString();
+    };
+    QString actions;
+    QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 3000);
+    return actions;
+}
+
+// A window of fixed size offers no maximise: not in its flags, and not among
+// the actions the window manager allows (its button and its menu entry).
+QStringList sizeFaults(QWidget* window, const QString& name)
+{
+    if (window->minimumSize() != window->maximumSize())
+        return {};
+    QStringList faults;
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+        faults << QStringLiteral("%1: of fixed size, its flags ask for a maximise button").arg(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QString actions = allowedActions(window);
+        if (actions.isEmpty())
+            faults << QStringLiteral("%1: the window manager lists no allowed actions").arg(name);
+        else if (actions.contains(QLatin1String("MAXIMIZE")))
+            faults << QStringLiteral("%1: of fixed size, the window manager allows %2").arg(name, actions.trimmed());
+    }
+    return faults;
+}
+
 void expectWhole(QWidget* window, const QString& name)
 {
     ASSERT_TRUE(window->isVisible()) << name.toStdString();
     QStringList faults = layoutFaults(window, name);
     if (window->isWindow())
-        faults << placementFaults(window, name);
+        faults << placementFaults(window, name) << sizeFaults(window, name);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
