@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -46,13 +47,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -254,6 +260,88 @@ QList<QRect> drawnRects(const QWidget* w)
     return rects;
 }
 
+// The text a widget's style draws (drawItemText) and the room it draws it in.
+class DrawnText : public QProxyStyle {
+public:
+    DrawnText()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+    }
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+        const QString& text, QPalette::ColorRole role) const override
+    {
+        drawn << text;
+        needed << painter->fontMetrics().horizontalAdvance(text);
+        rooms << rect.width();
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+    mutable QStringList drawn;
+    mutable QList<int> needed, rooms;
+};
+
+// Each row of a drop-down menu reads whole: closed, the menu draws the row in
+// its room, or the row cut at a whole character with "…" and the whole row as
+// its tool tip; open, the list is as wide as its widest row. `everyRow`
+// false: the chosen row only, closed.
+QStringList menuFaults(const QString& where, QComboBox* menu, bool everyRow)
+{
+    QStringList faults;
+    DrawnText style;
+    menu->setStyle(&style);
+    const int chosen = menu->currentIndex();
+    for (int row = everyRow ? 0 : chosen; row >= 0 && row < menu->count() && (everyRow || row == chosen); ++row) {
+        const QString text = menu->itemText(row);
+        if (text.isEmpty())
+            continue;
+        {
+            const QSignalBlocker quiet(menu);
+            menu->setCurrentIndex(row);
+        }
+        style.drawn.clear();
+        style.needed.clear();
+        style.rooms.clear();
+        menu->grab();
+        if (style.drawn.size() != 1) {
+            faults << QStringLiteral("%1: the row \"%2\" is drawn as %3").arg(where, text, style.drawn.join(", "));
+            continue;
+        }
+        const QString drawn = style.drawn.first();
+        if (style.needed.first() > style.rooms.first())
+            faults << QStringLiteral("%1: the row \"%2\" is drawn cut: \"%3\" needs %4 px, the menu shows %5")
+                          .arg(where, text, drawn)
+                          .arg(style.needed.first())
+                          .arg(style.rooms.first());
+        if (drawn == text)
+            continue;
+        if (!drawn.endsWith(QChar(0x2026)) || !text.startsWith(drawn.chopped(1)))
+            faults << QStringLiteral("%1: the row \"%2\" is drawn as \"%3\"").arg(where, text, drawn);
+        QHelpEvent hover(QEvent::ToolTip, menu->rect().center(), menu->mapToGlobal(menu->rect().center()));
+        QApplication::sendEvent(menu, &hover);
+        if (menu->toolTip() != text)
+            faults << QStringLiteral("%1: the row \"%2\", drawn cut, has the tool tip \"%3\"")
+                          .arg(where, text, menu->toolTip());
+        QToolTip::hideText();
+    }
+    {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(chosen);
+    }
+    menu->setStyle(nullptr);
+    if (everyRow && menu->count() > 0) {
+        menu->showPopup();
+        QAbstractItemView* list = menu->view();
+        QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
+        const int widest = list->sizeHintForColumn(0);
+        if (list->viewport()->width() < widest)
+            faults << QStringLiteral("%1: the open list is %2 px wide, its widest row needs %3")
+                          .arg(where)
+                          .arg(list->viewport()->width())
+                          .arg(widest);
+        menu->hidePopup();
+    }
+    return faults;
+}
+
 QStringList textFaults(const QString& window, QWidget* w)
 {
     QStringList faults;
@@ -270,21 +358,9 @@ QStringList textFaults(const QString& window, QWidget* w)
             if (!box.adjusted(-1, -1, 1, 1).contains(line.ink))
                 faults << QStringLiteral("%1: the line \"%2\" is drawn in %3, beyond the text's room %4")
                               .arg(where, line.text, rectText(line.ink), rectText(box));
-    } else if (auto* menu = qobject_cast<QComboBox*>(w)) {
-        if (menu->currentText().isEmpty() || menu->isEditable())
-            return faults;
-        QStyleOptionComboBox option;
-        option.initFrom(menu);
-        option.editable = false;
-        option.currentText = menu->currentText();
-        const QRect room
-            = menu->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, menu);
-        const int needed = menu->fontMetrics().horizontalAdvance(menu->currentText());
-        if (needed > room.width())
-            faults << QStringLiteral("%1: the row \"%2\" needs %3 px, the menu shows %4")
-                          .arg(where, menu->currentText())
-                          .arg(needed)
-                          .arg(room.width());
+    } else if (auto* menu = qobject_cast<QComboBox*>(w); menu && !menu->isEditable()) {
+        // The extraction window's menus, every row; elsewhere the chosen one.
+        faults << menuFaults(where, menu, qobject_cast<cv::ExtracWindow*>(w->window()) != nullptr);
     }
     return faults;
 }
@@ -538,6 +614,24 @@ TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTh
             << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window's bar "
             << rectText(bar).toStdString();
     expectWhole(help, QStringLiteral("instrWin after Save"));
+    extraction->close();
+    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+    delete cv::instrWin::sharedIfOpen();
+    cv::UtilityMod::clearSizes();
+}
+
+TEST_F(EveryWindowReadsWhole, ExtractionWindowWithTheStockSizes)
+{
+    window->courierPop1->setCurrentIndex(0);
+    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
+    // The printer's sizes: the stock ones, names as long as "Label 4 x 6
+    // inches 101.6 x 152.4 mm".
+    cv::UtilityMod::SetDefaultLabelSizes();
+    cv::UtilityMod::sizes = cv::UtilityMod::defaultSizes;
+    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+    show(extraction);
+    ASSERT_EQ(extraction->sizesPop->count(), cv::UtilityMod::sizes.size());
+    expectWhole(extraction, QStringLiteral("extraction window"));
     extraction->close();
     QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
     delete cv::instrWin::sharedIfOpen();
