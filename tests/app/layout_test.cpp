@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -46,12 +47,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -253,6 +260,88 @@ QList<QRect> drawnRects(const QWidget* w)
     return rects;
 }
 
+// The text a widget's style draws (drawItemText) and the room it draws it in.
+class DrawnText : public QProxyStyle {
+public:
+    DrawnText()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+    }
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+        const QString& text, QPalette::ColorRole role) const override
+    {
+        drawn << text;
+        needed << painter->fontMetrics().horizontalAdvance(text);
+        rooms << rect.width();
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+    mutable QStringList drawn;
+    mutable QList<int> needed, rooms;
+};
+
+// Each row of a drop-down menu reads whole: closed, the menu draws the row in
+// its room, or the row cut at a whole character with "…" and the whole row as
+// its tool tip; open, the list is as wide as its widest row. `everyRow`
+// false: the chosen row only, closed.
+QStringList menuFaults(const QString& where, QComboBox* menu, bool everyRow)
+{
+    QStringList faults;
+    DrawnText style;
+    menu->setStyle(&style);
+    const int chosen = menu->currentIndex();
+    for (int row = everyRow ? 0 : chosen; row >= 0 && row < menu->count() && (everyRow || row == chosen); ++row) {
+        const QString text = menu->itemText(row);
+        if (text.isEmpty())
+            continue;
+        {
+            const QSignalBlocker quiet(menu);
+            menu->setCurrentIndex(row);
+        }
+        style.drawn.clear();
+        style.needed.clear();
+        style.rooms.clear();
+        menu->grab();
+        if (style.drawn.size() != 1) {
+            faults << QStringLiteral("%1: the row \"%2\" is drawn as %3").arg(where, text, style.drawn.join(", "));
+            continue;
+        }
+        const QString drawn = style.drawn.first();
+        if (style.needed.first() > style.rooms.first())
+            faults << QStringLiteral("%1: the row \"%2\" is drawn cut: \"%3\" needs %4 px, the menu shows %5")
+                          .arg(where, text, drawn)
+                          .arg(style.needed.first())
+                          .arg(style.rooms.first());
+        if (drawn == text)
+            continue;
+        if (!drawn.endsWith(QChar(0x2026)) || !text.startsWith(drawn.chopped(1)))
+            faults << QStringLiteral("%1: the row \"%2\" is drawn as \"%3\"").arg(where, text, drawn);
+        QHelpEvent hover(QEvent::ToolTip, menu->rect().center(), menu->mapToGlobal(menu->rect().center()));
+        QApplication::sendEvent(menu, &hover);
+        if (menu->toolTip() != text)
+            faults << QStringLiteral("%1: the row \"%2\", drawn cut, has the tool tip \"%3\"")
+                          .arg(where, text, menu->toolTip());
+        QToolTip::hideText();
+    }
+    {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(chosen);
+    }
+    menu->setStyle(nullptr);
+    if (everyRow && menu->count() > 0) {
+        menu->showPopup();
+        QAbstractItemView* list = menu->view();
+        QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
+        const int widest = list->sizeHintForColumn(0);
+        if (list->viewport()->width() < widest)
+            faults << QStringLiteral("%1: the open list is %2 px wide, its widest row needs %3")
+                          .arg(where)
+                          .arg(list->viewport()->width())
+                          .arg(widest);
+        menu->hidePopup();
+    }
+    return faults;
+}
+
 QStringList textFaults(const QString& window, QWidget* w)
 {
     QStringList faults;
@@ -269,21 +358,9 @@ QStringList textFaults(const QString& window, QWidget* w)
             if (!box.adjusted(-1, -1, 1, 1).contains(line.ink))
                 faults << QStringLiteral("%1: the line \"%2\" is drawn in %3, beyond the text's room %4")
                               .arg(where, line.text, rectText(line.ink), rectText(box));
-    } else if (auto* menu = qobject_cast<QComboBox*>(w)) {
-        if (menu->currentText().isEmpty() || menu->isEditable())
-            return faults;
-        QStyleOptionComboBox option;
-        option.initFrom(menu);
-        option.editable = false;
-        option.currentText = menu->currentText();
-        const QRect room
-            = menu->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, menu);
-        const int needed = menu->fontMetrics().horizontalAdvance(menu->currentText());
-        if (needed > room.width())
-            faults << QStringLiteral("%1: the row \"%2\" needs %3 px, the menu shows %4")
-                          .arg(where, menu->currentText())
-                          .arg(needed)
-                          .arg(room.width());
+    } else if (auto* menu = qobject_cast<QComboBox*>(w); menu && !menu->isEditable()) {
+        // The extraction window's menus, every row; elsewhere the chosen one.
+        faults << menuFaults(where, menu, qobject_cast<cv::ExtracWindow*>(w->window()) != nullptr);
     }
     return faults;
 }
@@ -358,12 +435,48 @@ QStringList placementFaults(QWidget* window, const QString& name)
     };
 }
 
+// The actions the window manager allows on the window (_NET_WM_ALLOWED_ACTIONS),
+// once it manages the window; empty where there is none.
+QString allowedActions(QWidget* window)
+{
+    const auto read = [window] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS") });
+        xprop.waitForFinished(5000);
+        const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        return out.contains(QLatin1Char('=')) ? out : QString();
+    };
+    QString actions;
+    QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 3000);
+    return actions;
+}
+
+// A window of fixed size offers no maximise: not in its flags, and not among
+// the actions the window manager allows (its button and its menu entry).
+QStringList sizeFaults(QWidget* window, const QString& name)
+{
+    if (window->minimumSize() != window->maximumSize())
+        return {};
+    QStringList faults;
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+        faults << QStringLiteral("%1: of fixed size, its flags ask for a maximise button").arg(name);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QString actions = allowedActions(window);
+        if (actions.isEmpty())
+            faults << QStringLiteral("%1: the window manager lists no allowed actions").arg(name);
+        else if (actions.contains(QLatin1String("MAXIMIZE")))
+            faults << QStringLiteral("%1: of fixed size, the window manager allows %2").arg(name, actions.trimmed());
+    }
+    return faults;
+}
+
 void expectWhole(QWidget* window, const QString& name)
 {
     ASSERT_TRUE(window->isVisible()) << name.toStdString();
     QStringList faults = layoutFaults(window, name);
     if (window->isWindow())
-        faults << placementFaults(window, name);
+        faults << placementFaults(window, name) << sizeFaults(window, name);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -501,6 +614,24 @@ TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTh
             << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window's bar "
             << rectText(bar).toStdString();
     expectWhole(help, QStringLiteral("instrWin after Save"));
+    extraction->close();
+    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+    delete cv::instrWin::sharedIfOpen();
+    cv::UtilityMod::clearSizes();
+}
+
+TEST_F(EveryWindowReadsWhole, ExtractionWindowWithTheStockSizes)
+{
+    window->courierPop1->setCurrentIndex(0);
+    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
+    // The printer's sizes: the stock ones, names as long as "Label 4 x 6
+    // inches 101.6 x 152.4 mm".
+    cv::UtilityMod::SetDefaultLabelSizes();
+    cv::UtilityMod::sizes = cv::UtilityMod::defaultSizes;
+    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+    show(extraction);
+    ASSERT_EQ(extraction->sizesPop->count(), cv::UtilityMod::sizes.size());
+    expectWhole(extraction, QStringLiteral("extraction window"));
     extraction->close();
     QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
     delete cv::instrWin::sharedIfOpen();

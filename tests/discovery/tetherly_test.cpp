@@ -34,14 +34,15 @@ struct Peer {
     void reply(const QByteArray& data, quint16 toPort) { socket.writeDatagram(data, QHostAddress::LocalHost, toPort); }
 };
 
-struct Fixture {
+// A client on loopback that sends its queries to the peer's socket.
+struct ClientAndPeer {
     Peer peer;
     TetherlySettings settings;
     std::unique_ptr<TetherlyClient> client;
     PrinterMenu menu;
     int changes = 0;
 
-    explicit Fixture(int windowMs = 10000)
+    explicit ClientAndPeer(int windowMs = 10000)
     {
         settings.queryAddress = IpAddress::localHost();
         settings.queryPort = peer.socket.localPort();
@@ -71,7 +72,7 @@ struct Fixture {
 
 TEST(Tetherly, QueryAndReplyMakeRows)
 {
-    Fixture f;
+    ClientAndPeer f;
     f.query();
     EXPECT_EQ(f.peer.received, QList<QByteArray> { "tetprnt:list" });
     EXPECT_EQ(f.peer.queryPort, f.port());
@@ -91,7 +92,7 @@ TEST(Tetherly, QueryAndReplyMakeRows)
 
 TEST(Tetherly, TwoPeersTwoRowsRepeatedReplyOneRow)
 {
-    Fixture f;
+    ClientAndPeer f;
     Peer second("127.0.0.2");
     f.query();
     ASSERT_TRUE(f.replyTaken("tetprnt:Zebra@A|zebra1"));
@@ -106,7 +107,7 @@ TEST(Tetherly, TwoPeersTwoRowsRepeatedReplyOneRow)
 
 TEST(Tetherly, RepliesOutsideAQueryAreIgnored)
 {
-    Fixture f(300);
+    ClientAndPeer f(300);
     // Unsolicited: no query yet.
     f.peer.reply("tetprnt:Early|q", f.port());
     QTest::qWait(150);
@@ -144,7 +145,7 @@ TEST(Tetherly, MalformedAndOversizedRepliesAreIgnored)
         "tetprnt:A|" + QByteArray(200, 'q'), // queue too long
         "tetprnt:" + QByteArray(5000, 'x'), // oversized datagram
     };
-    Fixture f;
+    ClientAndPeer f;
     f.query();
     for (const QByteArray& d : bad)
         f.peer.reply(d, f.port());
@@ -179,7 +180,7 @@ TEST(Tetherly, ParserTableAndBounds)
 
 TEST(Tetherly, DiscoveryStopsAtThePrinterCap)
 {
-    Fixture f;
+    ClientAndPeer f;
     f.client.reset();
     f.settings.maxPrinters = 3;
     f.client = std::make_unique<TetherlyClient>(f.settings);

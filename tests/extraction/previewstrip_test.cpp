@@ -90,10 +90,15 @@ TEST(PreviewStrip, PaintsTheRowAndScrolls)
         pressedAt = y;
         return true;
     };
-    QTest::mouseMove(strip.previewCanvas, QPoint(40, 1));
-    EXPECT_EQ(strip.cursor().shape(), Qt::SizeVerCursor);
-    QTest::mouseMove(strip.previewCanvas, QPoint(40, 50));
-    EXPECT_EQ(strip.cursor().shape(), Qt::ArrowCursor);
+    // With no button held the move is the pointer's own (QCursor::setPos): on
+    // an X server its motion event comes back some time after the warp.
+    const auto pointerAt = [&](QPoint at, Qt::CursorShape shape) {
+        QTest::mouseMove(strip.previewCanvas, at);
+        QTest::qWaitFor([&] { return strip.cursor().shape() == shape; }, 2000);
+        EXPECT_EQ(strip.cursor().shape(), shape) << "pointer at " << at.x() << "," << at.y();
+    };
+    pointerAt(QPoint(40, 1), Qt::SizeVerCursor);
+    pointerAt(QPoint(40, 50), Qt::ArrowCursor);
     QTest::mousePress(strip.previewCanvas, Qt::LeftButton, {}, QPoint(40, 1));
     EXPECT_EQ(pressedAt, strip.mapToParent(QPoint(40, 1)).y());
     QTest::mouseRelease(strip.previewCanvas, Qt::LeftButton, {}, QPoint(40, 1));

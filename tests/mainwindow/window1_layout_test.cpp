@@ -54,10 +54,12 @@ QString textOf(const QWidget* w)
     return QString();
 }
 
-struct Fixture : ::testing::Test {
+// The main window as it is built, checked against its design; the printer
+// page finds one stand-in printer.
+struct MainWindowAsDesigned : ::testing::Test {
     cv::InstantWindowAnimator animator;
     Window1 window;
-    Fixture()
+    MainWindowAsDesigned()
     {
         window.setAnimator(&animator);
         cv::UtilityMod::SetPrintSetDefaults();
@@ -83,7 +85,7 @@ struct Fixture : ::testing::Test {
 
 // Controls checked against the designed tables one by one: kind, parent page,
 // window geometry, text, visibility and enabled state at creation.
-TEST_F(Fixture, DesignedControlsHaveTheirKindPlaceTextAndState)
+TEST_F(MainWindowAsDesigned, DesignedControlsHaveTheirKindPlaceTextAndState)
 {
     struct Expect {
         const char* name;
@@ -180,7 +182,7 @@ TEST_F(Fixture, DesignedControlsHaveTheirKindPlaceTextAndState)
 
 // Every row of the layout tables is built as it says, and every handled event
 // reaches a handler of its name.
-TEST_F(Fixture, EveryTableRowIsBuiltAsItSays)
+TEST_F(MainWindowAsDesigned, EveryTableRowIsBuiltAsItSays)
 {
     const QList<cv::ControlRow> rows = allRows();
     EXPECT_EQ(rows.size(), 182); // 187 members less the five non-visual ones
@@ -199,7 +201,7 @@ TEST_F(Fixture, EveryTableRowIsBuiltAsItSays)
     EXPECT_TRUE(window.unwiredEvents().isEmpty()) << window.unwiredEvents().join(", ").toStdString();
 }
 
-TEST_F(Fixture, OpenHandlersFillTheirRowsBeforeTheWindowOpens)
+TEST_F(MainWindowAsDesigned, OpenHandlersFillTheirRowsBeforeTheWindowOpens)
 {
     QStringList rows;
     for (int i = 0; i < window.connectionPop->count(); ++i)
@@ -215,7 +217,7 @@ TEST_F(Fixture, OpenHandlersFillTheirRowsBeforeTheWindowOpens)
 
 // Showing a wizard page shows exactly its controls, and they fit the height
 // the wizard gives that page.
-TEST_F(Fixture, EachWizardPageShowsExactlyItsControlsWithinItsHeight)
+TEST_F(MainWindowAsDesigned, EachWizardPageShowsExactlyItsControlsWithinItsHeight)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -248,7 +250,7 @@ TEST_F(Fixture, EachWizardPageShowsExactlyItsControlsWithinItsHeight)
     }
 }
 
-TEST_F(Fixture, HeightsFollowTabsAndWizardPagesAndTheWidthStays)
+TEST_F(MainWindowAsDesigned, HeightsFollowTabsAndWizardPagesAndTheWidthStays)
 {
     cv::HeldModifiers keys;
     cv::ScopedModifierSource held(&keys);
@@ -278,7 +280,7 @@ TEST_F(Fixture, HeightsFollowTabsAndWizardPagesAndTheWidthStays)
     EXPECT_EQ(animator.lastDurationMs, 200);
 }
 
-TEST_F(Fixture, TabSelectionSwitchesPagesSettingsAndTheOptionGroup)
+TEST_F(MainWindowAsDesigned, TabSelectionSwitchesPagesSettingsAndTheOptionGroup)
 {
     cv::HeldModifiers keys(Qt::AltModifier);
     cv::ScopedModifierSource held(&keys);
@@ -322,7 +324,7 @@ TEST_F(Fixture, TabSelectionSwitchesPagesSettingsAndTheOptionGroup)
     EXPECT_EQ(window.height(), 316);
 }
 
-TEST_F(Fixture, ClickingTabsRaisesSelectionEveryTime)
+TEST_F(MainWindowAsDesigned, ClickingTabsRaisesSelectionEveryTime)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -338,7 +340,7 @@ TEST_F(Fixture, ClickingTabsRaisesSelectionEveryTime)
     EXPECT_EQ(window.TabPanel1->value(), Window1::kMaintenanceTab);
 }
 
-TEST_F(Fixture, TabBarAndPageBackgroundPaintTheDesignedColours)
+TEST_F(MainWindowAsDesigned, TabBarAndPageBackgroundPaintTheDesignedColours)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -362,7 +364,7 @@ TEST_F(Fixture, TabBarAndPageBackgroundPaintTheDesignedColours)
     EXPECT_LT(line.red(), 0xFF);
 }
 
-TEST_F(Fixture, ReturnPushesTheDefaultButtonAndEscapeGoesBack)
+TEST_F(MainWindowAsDesigned, ReturnPushesTheDefaultButtonAndEscapeGoesBack)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -377,7 +379,7 @@ TEST_F(Fixture, ReturnPushesTheDefaultButtonAndEscapeGoesBack)
     EXPECT_EQ(back.size(), 1);
 }
 
-TEST_F(Fixture, BackgroundDragMovesTheWindowButNotFromTheTabBar)
+TEST_F(MainWindowAsDesigned, BackgroundDragMovesTheWindowButNotFromTheTabBar)
 {
     cv::RecordingWindowMover mover;
     cv::FullDrag::setMover(&mover);
@@ -441,7 +443,7 @@ TEST(Window1Animation, HeightChangesRunLinearlyAndANewOneStopsTheOld)
 // With the in-window menu bar shown before the pages behind the first one are
 // built, every control still sits at its designed place below the bar, and
 // the heights the tabs and wizard pages ask for are the content's.
-TEST_F(Fixture, BelowTheMenuBarEveryPageKeepsItsPlaceAndHeight)
+TEST_F(MainWindowAsDesigned, BelowTheMenuBarEveryPageKeepsItsPlaceAndHeight)
 {
     {
         Window1 fresh;

@@ -15,6 +15,7 @@
 #include "mainwindow/ui/Window1.h"
 #include "platform/DialogService.h"
 #include "platform/ModifierSource.h"
+#include "platform/ui/ElidingComboBox.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
 
@@ -270,7 +271,7 @@ void ExtracWindow::createControls()
     anchor(scaleLbl, { 374, 534, 36, 20 }, "LB");
     lblSizeLbl = label(this, "lblSizeLbl", ExtracTexts::labelSize());
     anchor(lblSizeLbl, { 9, 534, 65, 20 }, "LB");
-    sizesPop = made<QComboBox>(this, "sizesPop");
+    sizesPop = made<ElidingComboBox>(this, "sizesPop");
     sizesPop->setFont(QFont(QStringLiteral("Helvetica Neue")));
     anchor(sizesPop, { 74, 535, 188, 20 }, "LB");
     // The rotation dial: four notches, 0, 90, 180 and 270 degrees, turning
@@ -286,7 +287,7 @@ void ExtracWindow::createControls()
     anchor(rotSLider, { 330, 530, 28, 30 }, "LB");
     pdfPageLbl = label(this, "pdfPageLbl", ExtracTexts::PDFPage());
     anchor(pdfPageLbl, { 612, 534, 63, 20 }, "LB");
-    pdfPagePopup = made<QComboBox>(this, "pdfPagePopup");
+    pdfPagePopup = made<ElidingComboBox>(this, "pdfPagePopup");
     pdfPagePopup->addItem(QStringLiteral("1"));
     pdfPagePopup->setFont(systemFont());
     anchor(pdfPagePopup, { 675, 534, 83, 20 }, "LB");
