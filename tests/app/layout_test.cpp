@@ -28,6 +28,7 @@
 #include "settings/LabelSize.h"
 #include "settings/UtilityMod.h"
 #include "sizes/ui/editSizesWin.h"
+#include "sizes/ui/LabelSizeListUi.h"
 #include "wizard/ui/ChoiceWindow.h"
 #include "wizard/WizardController.h"
 
@@ -281,15 +282,14 @@ public:
 
 // Each row of a drop-down menu reads whole: closed, the menu draws the row in
 // its room, or the row cut at a whole character with "…" and the whole row as
-// its tool tip; open, the list is as wide as its widest row. `everyRow`
-// false: the chosen row only, closed.
-QStringList menuFaults(const QString& where, QComboBox* menu, bool everyRow)
+// its tool tip; open, the list is as wide as its widest row.
+QStringList menuFaults(const QString& where, QComboBox* menu)
 {
     QStringList faults;
     DrawnText style;
     menu->setStyle(&style);
     const int chosen = menu->currentIndex();
-    for (int row = everyRow ? 0 : chosen; row >= 0 && row < menu->count() && (everyRow || row == chosen); ++row) {
+    for (int row = 0; row < menu->count(); ++row) {
         const QString text = menu->itemText(row);
         if (text.isEmpty())
             continue;
@@ -327,7 +327,7 @@ QStringList menuFaults(const QString& where, QComboBox* menu, bool everyRow)
         menu->setCurrentIndex(chosen);
     }
     menu->setStyle(nullptr);
-    if (everyRow && menu->count() > 0) {
+    if (menu->count() > 0) {
         menu->showPopup();
         QAbstractItemView* list = menu->view();
         QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
@@ -359,8 +359,7 @@ QStringList textFaults(const QString& window, QWidget* w)
                 faults << QStringLiteral("%1: the line \"%2\" is drawn in %3, beyond the text's room %4")
                               .arg(where, line.text, rectText(line.ink), rectText(box));
     } else if (auto* menu = qobject_cast<QComboBox*>(w); menu && !menu->isEditable()) {
-        // The extraction window's menus, every row; elsewhere the chosen one.
-        faults << menuFaults(where, menu, qobject_cast<cv::ExtracWindow*>(w->window()) != nullptr);
+        faults << menuFaults(where, menu);
     }
     return faults;
 }
@@ -542,6 +541,10 @@ TEST_F(EveryWindowReadsWhole, MainWindowEveryPageOfBothTabs)
 {
     ASSERT_GT(cv::windowBand(window.get()), 0);
     expectWhole(window.get(), QStringLiteral("main window, first page"));
+    // The size page's menu holds the stock sizes, as starting the wizard
+    // fills it.
+    cv::LabelSizeListUi::wizard(*window).startOver();
+    ASSERT_GT(window->sizesPop->count(), 1);
     for (int panel4 : { 0, 1 }) {
         for (int page = 0; page < window->PagePanel3->count(); ++page) {
             window->PagePanel4->setValue(panel4);
@@ -648,6 +651,9 @@ TEST_F(EveryWindowReadsWhole, EveryOtherWindow)
     {
         cv::UtilityMod::SetDefaultLabelSizes();
         cv::editSizesWin w(window.get());
+        // Its size menu holds the stock sizes, as the editor opens.
+        w.setUp();
+        ASSERT_GT(w.sizesPop->count(), 1);
         show(&w);
         expectWhole(&w, QStringLiteral("size editor"));
     }
@@ -676,7 +682,12 @@ TEST_F(EveryWindowReadsWhole, EveryOtherWindow)
         delete w;
     }
     {
-        cv::sizeWin w({ QStringLiteral("Label 4 x 6 inches 101.6 x 152.4 mm Test Label") }, window.get());
+        // The printer's sizes: the stock ones and one named at length.
+        cv::UtilityMod::SetDefaultLabelSizes();
+        QStringList rows { QStringLiteral("Label 4 x 6 inches 101.6 x 152.4 mm Test Label") };
+        for (const cv::LabelSize& size : cv::UtilityMod::defaultSizes)
+            rows << size.Name();
+        cv::sizeWin w(rows, window.get());
         show(&w);
         expectWhole(&w, QStringLiteral("label size question"));
     }

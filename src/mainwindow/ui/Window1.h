@@ -3,6 +3,7 @@
 #include "extraction/presets/ExtractionPresets.h"
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/GridDisplayListbox.h"
+#include "platform/ui/ElidingComboBox.h"
 #include "queue/InstallHost.h"
 
 #include <QCheckBox>
@@ -263,7 +264,7 @@ public:
     WindowControl<Label> instCompLbl { this };
     WindowControl<Label> instCompLbl2 { this };
     WindowControl<QPushButton> instAnotherBtn { this };
-    WindowControl<QComboBox> sizesPop { this };
+    WindowControl<ElidingComboBox> sizesPop { this };
     WindowControl<QPushButton> nextBtn9 { this };
     WindowControl<QPushButton> backBtn81 { this };
     WindowControl<QPushButton> sizeAddBtn { this };

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/DesignFont.h"
 #include "mainwindow/ui/Window1.h"
+#include "platform/ui/ElidingComboBox.h"
 #include "settings/UtilityMod.h"
 
 #include <QCloseEvent>
@@ -87,7 +88,7 @@ editSizesWin::editSizesWin(Window1* main, QWidget* parent)
     measPop->addItems({ QStringLiteral("mm"), QStringLiteral("in") });
     measPop->setVisible(false);
     sizNameFld = field(this, "sizNameFld", QStringLiteral("Name"), Qt::AlignHCenter, 20, 113, 174, 25);
-    sizesPop = place<QComboBox>(this, "sizesPop", 20, 115, 239, 20);
+    sizesPop = place<ElidingComboBox>(this, "sizesPop", 20, 115, 239, 20);
     sizeCancelBtn = button(this, "sizeCancelBtn", QStringLiteral("Cancel"), 206, 115, 60, 20);
     sizeCancelBtn->setVisible(false);
     sizeAddBtn = button(this, "sizeAddBtn", QStringLiteral("Add"), 271, 115, 60, 20);
