@@ -271,6 +271,16 @@ TEST_F(Hostile, CostlyFilesAreRefusedWithinTheLimitAndStopCostingCpu)
         // growing within a second.
         EXPECT_FALSE(alive(reader));
         spin(1000);
+        // The reader started afresh may still be starting (slowly, under the
+        // sanitizers): that is not the refused file's work, so the measured
+        // second begins once it waits for its next request.
+        const qint64 fresh = canvas.readerPid();
+        for (int i = 0; i < 100 && fresh > 0 && alive(fresh); ++i) {
+            const QList<QByteArray> f = statFields(fresh);
+            if (!f.isEmpty() && f[0] == "S")
+                break;
+            spin(50);
+        }
         const double before = processCpuSeconds();
         spin(1000);
         EXPECT_LT(processCpuSeconds() - before, 0.2);
@@ -347,7 +357,14 @@ TEST_F(Hostile, ACrashedReaderIsARefusedFileAndTheNextLoadWorks)
     SelectCanvas small;
     small.pdfPagesPopup = &pages;
     const QString large = file(QStringLiteral("large.pdf"), makePdf({ { 4800, 4800, 0, cornerMarkers(4800, 4800) } }));
-    qputenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB", "140"); // read when a reader starts
+    // read when a reader starts. Under the address sanitizer the limit counts
+    // allocated bytes rather than address space, so it is set below the page's
+    // picture (92 MB) there.
+#if defined(__SANITIZE_ADDRESS__)
+    qputenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB", "60");
+#else
+    qputenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB", "140");
+#endif
     small.dropFile(large);
     const bool ended = small.waitForLoad();
     qunsetenv("CORVANTIS_PAGE_MEMORY_LIMIT_MB");

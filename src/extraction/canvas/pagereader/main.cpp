@@ -14,12 +14,25 @@
 #include <QImage>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef CV_ADDRESS_SANITIZER
+// from the sanitizer runtime (GCC ships no header for it)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -54,6 +67,27 @@ void limitCpu(int timeLimitMs)
     limit(RLIMIT_CPU, rlim_t(std::ceil(seconds + std::max(timeLimitMs, 0) / 1000.0)) + 1, RLIM_INFINITY);
 }
 
+// The reader's memory limit. Normally a limit of address space, which the
+// kernel holds at every allocation. Under the address sanitizer that cannot
+// be: the sanitizer reserves terabytes of address space for itself at start,
+// so any limit that lets it run lets everything run and any lower one stops
+// its next allocation. There the limit counts what the reader has allocated,
+// checked every few milliseconds.
+void limitMemory(int memoryMb)
+{
+#ifdef CV_ADDRESS_SANITIZER
+    std::thread([bytes = size_t(memoryMb) << 20] {
+        for (;;) {
+            if (__sanitizer_get_current_allocated_bytes() > bytes)
+                _exit(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }).detach();
+#else
+    limit(RLIMIT_AS, rlim_t(memoryMb) << 20, rlim_t(memoryMb) << 20);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,7 +113,7 @@ int main(int argc, char** argv)
     // Ready before the first request: the PDF module is loaded at start.
     cv::PdfDocument::loadModule();
     if (memoryMb > 0)
-        limit(RLIMIT_AS, rlim_t(memoryMb) << 20, rlim_t(memoryMb) << 20);
+        limitMemory(memoryMb);
 
     std::shared_ptr<cv::PdfDocument> open; // the last PDF shown, for page turns
     QString openFile;
