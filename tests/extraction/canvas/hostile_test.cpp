@@ -436,7 +436,12 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     }
     ASSERT_EQ(readers.size(), 1);
     spin(200); // reading now
-    ::kill(pid_t(render.processId()), SIGKILL);
+    // processId() is 0 once the tool has ended, and kill(0) would end this
+    // test's whole process group: the pid is taken while it runs, and checked
+    const qint64 toolPid = render.processId();
+    ASSERT_GT(toolPid, 0);
+    ASSERT_EQ(render.state(), QProcess::Running);
+    ::kill(pid_t(toolPid), SIGKILL);
     ASSERT_TRUE(render.waitForFinished(5000));
     clock.restart();
     while (alive(readers.first()) && clock.elapsed() < 1000)
