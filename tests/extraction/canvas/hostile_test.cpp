@@ -283,7 +283,9 @@ TEST_F(Hostile, CostlyFilesAreRefusedWithinTheLimitAndStopCostingCpu)
         }
         const double before = processCpuSeconds();
         spin(1000);
-        EXPECT_LT(processCpuSeconds() - before, 0.2);
+        // a reader left reading would cost a whole core; idle readers and the
+        // event loop cost a little, more so under the sanitizers
+        EXPECT_LT(processCpuSeconds() - before, 0.5);
     }
 }
 

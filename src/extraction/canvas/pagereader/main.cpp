@@ -72,7 +72,7 @@ void limitCpu(int timeLimitMs)
 // be: the sanitizer reserves terabytes of address space for itself at start,
 // so any limit that lets it run lets everything run and any lower one stops
 // its next allocation. There the limit counts what the reader has allocated,
-// checked every few milliseconds.
+// checked every 10 ms.
 void limitMemory(int memoryMb)
 {
 #ifdef CV_ADDRESS_SANITIZER
@@ -80,7 +80,7 @@ void limitMemory(int memoryMb)
         for (;;) {
             if (__sanitizer_get_current_allocated_bytes() > bytes)
                 _exit(3);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }).detach();
 #else
