@@ -623,6 +623,41 @@ TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTh
     cv::UtilityMod::clearSizes();
 }
 
+// A new help window is placed before the window manager has framed it; once
+// the frame is drawn it is placed again, so a frame wider than the window
+// never pushes its title bar past the screen's edge.
+TEST_F(HelpWindowPlacement, PlacedAgainOnceFramed)
+{
+    window->courierPop1->setCurrentIndex(0);
+    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
+    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+    show(extraction);
+    ASSERT_NE(cv::instrWin::sharedIfOpen(), nullptr);
+    QTest::qWait(300);
+    delete cv::instrWin::sharedIfOpen();
+
+    // The extraction window where the right of the screen holds the help
+    // window exactly, but not its frame.
+    const QRect frame = extraction->frameGeometry();
+    const QPoint at(1920 - cv::instrWin::kGap - cv::instrWin::kWidth - frame.width(), frame.top());
+    extraction->move(at);
+    QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
+
+    cv::instrWin* help = cv::instrWin::shared();
+    help->showBeside(extraction);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::qWait(300);
+    expectWhole(help, QStringLiteral("instrWin framed after it was placed"));
+    EXPECT_FALSE(extraction->frameGeometry().intersects(help->frameGeometry()))
+        << rectText(help->frameGeometry()).toStdString() << " over "
+        << rectText(extraction->frameGeometry()).toStdString();
+    extraction->close();
+    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+    delete cv::instrWin::sharedIfOpen();
+    cv::UtilityMod::clearSizes();
+}
+
 TEST_F(EveryWindowReadsWhole, ExtractionWindowWithTheStockSizes)
 {
     window->courierPop1->setCurrentIndex(0);

@@ -170,6 +170,13 @@ instrWin::instrWin(QWidget* parent)
     pal.setColor(QPalette::Window, QColor(50, 123, 188));
     setPalette(pal);
     loader = new extraction::HelpLoader(this);
+    m_frameWatch = new QTimer(this);
+    m_frameWatch->setInterval(50);
+    connect(m_frameWatch, &QTimer::timeout, this, [this] {
+        if (++m_frameLooks >= 40)
+            m_frameWatch->stop();
+        placeAgainIfFramedOtherwise();
+    });
     createControls();
     keepAboveOwner(parent);
     Event_Open();
@@ -397,6 +404,7 @@ void instrWin::resizeEvent(QResizeEvent* event)
     HTMLView->move(page ? 0 : width(), HTMLView->y());
     if (canvOn == 0 && view1->x() > 0)
         view1->move(width() - 1, view1->y());
+    placeAgainIfFramedOtherwise();
 }
 
 void instrWin::showBeside(QWidget* other)
@@ -435,6 +443,14 @@ void instrWin::placeBesideOwner()
     if (!m_besideOwner || !owner || !owner->isVisible())
         return;
     const QRect ownerFrame = frameOf(owner);
+    m_placedFrame = frameOf(this).size() - size();
+    m_placedOwnerFrame = ownerFrame.size() - owner->size();
+    if (m_placedFrame.isEmpty() || m_placedOwnerFrame.isEmpty()) {
+        m_frameLooks = 0;
+        m_frameWatch->start();
+    } else {
+        m_frameWatch->stop();
+    }
     const PairPlacement at = placeBeside(ownerFrame, frameOf(this).size(), availableArea(owner), kGap);
     if (at.first != ownerFrame.topLeft())
         owner->move(at.first);
@@ -453,6 +469,22 @@ void instrWin::placeBesideOwnerSoon()
         m_placementDue = false;
         placeBesideOwner();
     });
+}
+
+void instrWin::placeAgainIfFramedOtherwise()
+{
+    QWidget* owner = m_owner;
+    if (!m_besideOwner || !isVisible() || !owner || !owner->isVisible())
+        return;
+    if (frameGeometry().size() - size() != m_placedFrame
+        || owner->frameGeometry().size() - owner->size() != m_placedOwnerFrame)
+        placeBesideOwnerSoon();
+}
+
+void instrWin::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    placeAgainIfFramedOtherwise();
 }
 
 void instrWin::placeClearOfMainWindow(const QRect& frame)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTextBrowser>
+#include <QTimer>
 
 class QFrame;
 class QLabel;
@@ -113,6 +114,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -122,6 +124,10 @@ private:
     void placeBesideOwner();
     // Places the pair again once the window system's pending moves are in.
     void placeBesideOwnerSoon();
+    // Places the pair again when the window manager's frame around either
+    // window differs from the one the pair was placed with: a window is
+    // placed before the window manager frames it.
+    void placeAgainIfFramedOtherwise();
     // With the main window as owner: a place (from `frame`, the window's last
     // frame) that covers neither the main window's title bar nor its tab bar,
     // with this window's title bar on the screen; wholly on the screen where
@@ -139,6 +145,14 @@ private:
     QPointer<QWidget> m_owner;
     bool m_besideOwner = false; // placed beside the owner whenever it shows or moves
     bool m_placementDue = false; // placeBesideOwnerSoon is waiting
+    // Frame less window of this window and of the owner, at the last
+    // placement beside the owner.
+    QSize m_placedFrame, m_placedOwnerFrame;
+    // The window system reports no event when a window manager frames a
+    // window that stays where it is: while a frame is not known yet, it is
+    // looked at a few times.
+    QTimer* m_frameWatch = nullptr;
+    int m_frameLooks = 0;
 };
 
 } // namespace cv
