@@ -378,8 +378,12 @@ void pressEscapeAndReturnEverywhere(ExtracWindow* w, const test::ScriptedDialogs
 // shown) and the page dragged.
 void prepareForKeys(ExtracWindow* w)
 {
-    w->Timer1->stop(); // one tick with Option held, then no more
-    w->Timer1_Action();
+    // One tick with Option held shows the margin fields, then no more ticks.
+    // On a loaded machine the timer may have ticked already (each tick turns
+    // them on or off), so the tick is given only while they are hidden.
+    w->Timer1->stop();
+    if (!w->showingAdv)
+        w->Timer1_Action();
     ASSERT_TRUE(w->lMargFld->isVisible());
     ASSERT_TRUE(w->TextField1->isVisible());
     w->activateWindow();
