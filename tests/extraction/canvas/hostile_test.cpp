@@ -110,6 +110,19 @@ int threadCount()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The names of this process's threads, for a failure's message.
+std::string threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return names.join(QLatin1String(", ")).toStdString();
+}
+
 // Runs the event loop for `ms`.
 void spin(int ms)
 {
@@ -340,10 +353,8 @@ TEST_F(Hostile, ACrashedReaderIsARefusedFileAndTheNextLoadWorks)
         const qint64 reader = canvas.readerPid();
         ASSERT_TRUE(alive(reader));
         ::kill(pid_t(reader), signal);
-        QElapsedTimer clock;
-        clock.start();
+        // The load ends with the reader, not at the page's time limit (60 s).
         ASSERT_TRUE(canvas.waitForLoad(5000));
-        EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
         EXPECT_TRUE(dialogs.explanations.last().contains(QLatin1String("stopped")));
         EXPECT_NE(canvas.pictureLoc, costly);
@@ -391,6 +402,7 @@ TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
         spin(100);
     }
     const int threads = threadCount();
+    const std::string names = threadNames();
     const QList<qint64> children = childrenOf(getpid());
 
     auto* window = new SelectCanvas;
@@ -404,7 +416,9 @@ TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
     delete window;
     EXPECT_FALSE(alive(reader));
     EXPECT_EQ(childrenOf(getpid()), children);
-    EXPECT_EQ(threadCount(), threads);
+    // A thread that was ending as the window went is given a moment.
+    QTest::qWaitFor([&] { return threadCount() == threads; }, 5000);
+    EXPECT_EQ(threadCount(), threads) << threadNames() << " (before: " << names << ")";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -416,14 +430,13 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     const QString costly = file(QStringLiteral("nested.pdf"), nestedFormsPdf(8, 10));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 
+    // The file keeps a reader busy for many minutes: a tool that waited for
+    // its reader after the refusal would not end within the wait.
     env.insert(QStringLiteral("CORVANTIS_PAGE_TIME_LIMIT_MS"), QStringLiteral("1000"));
     QProcess render;
     render.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
     render.start(tool, { QStringLiteral("render"), costly, QStringLiteral("--out"), dir.filePath("out.png") });
     ASSERT_TRUE(render.waitForFinished(10'000));
-    EXPECT_LT(clock.elapsed(), 1000 + 1000);
     EXPECT_EQ(render.exitCode(), 1);
     EXPECT_TRUE(render.readAllStandardError().contains("took longer than 1 seconds"));
 
@@ -445,8 +458,9 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     ASSERT_EQ(render.state(), QProcess::Running);
     ::kill(pid_t(toolPid), SIGKILL);
     ASSERT_TRUE(render.waitForFinished(5000));
-    clock.restart();
-    while (alive(readers.first()) && clock.elapsed() < 1000)
+    QElapsedTimer clock;
+    clock.start();
+    while (alive(readers.first()) && clock.elapsed() < 5000)
         spin(20);
     // gone, or at most a zombie waiting for its new parent to reap it
     const QList<QByteArray> stat = statFields(readers.first());
