@@ -517,6 +517,27 @@ struct MainWindowOnDesktop : ::testing::Test {
         show(window.get());
         window->buildHiddenPages();
     }
+
+    // The extraction window as the wizard's "Other Website Or Application"
+    // row opens it, for a printer with `sizes`.
+    cv::ExtracWindow* openExtractionWindow(const QList<cv::LabelSize>& sizes)
+    {
+        window->courierPop1->setCurrentIndex(0);
+        window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
+        cv::UtilityMod::sizes = sizes;
+        cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+        show(extraction);
+        return extraction;
+    }
+
+    // Closes it, and its help window; the printer's sizes are forgotten.
+    void closeExtractionWindow(cv::ExtracWindow* extraction)
+    {
+        extraction->close();
+        QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+        delete cv::instrWin::sharedIfOpen();
+        cv::UtilityMod::clearSizes();
+    }
 };
 
 // Each window, page by page: controls apart, texts whole, title bars on the screen.
@@ -569,11 +590,7 @@ TEST_F(EveryWindowReadsWhole, MainWindowEveryPageOfBothTabs)
 
 TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTheMainWindow)
 {
-    window->courierPop1->setCurrentIndex(0);
-    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
-    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
-    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
-    show(extraction);
+    cv::ExtracWindow* extraction = openExtractionWindow({ cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) });
     cv::instrWin* help = cv::instrWin::sharedIfOpen();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
@@ -617,10 +634,7 @@ TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTh
             << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window's bar "
             << rectText(bar).toStdString();
     expectWhole(help, QStringLiteral("instrWin after Save"));
-    extraction->close();
-    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
-    delete cv::instrWin::sharedIfOpen();
-    cv::UtilityMod::clearSizes();
+    closeExtractionWindow(extraction);
 }
 
 // A new help window is placed before the window manager has framed it; once
@@ -628,11 +642,7 @@ TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTh
 // never pushes its title bar past the screen's edge.
 TEST_F(HelpWindowPlacement, PlacedAgainOnceFramed)
 {
-    window->courierPop1->setCurrentIndex(0);
-    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
-    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
-    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
-    show(extraction);
+    cv::ExtracWindow* extraction = openExtractionWindow({ cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) });
     ASSERT_NE(cv::instrWin::sharedIfOpen(), nullptr);
     QTest::qWait(300);
     delete cv::instrWin::sharedIfOpen();
@@ -652,28 +662,18 @@ TEST_F(HelpWindowPlacement, PlacedAgainOnceFramed)
     EXPECT_FALSE(extraction->frameGeometry().intersects(help->frameGeometry()))
         << rectText(help->frameGeometry()).toStdString() << " over "
         << rectText(extraction->frameGeometry()).toStdString();
-    extraction->close();
-    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
-    delete cv::instrWin::sharedIfOpen();
-    cv::UtilityMod::clearSizes();
+    closeExtractionWindow(extraction);
 }
 
 TEST_F(EveryWindowReadsWhole, ExtractionWindowWithTheStockSizes)
 {
-    window->courierPop1->setCurrentIndex(0);
-    window->courierPop->setCurrentText(QStringLiteral("Other Website Or Application"));
     // The printer's sizes: the stock ones, names as long as "Label 4 x 6
     // inches 101.6 x 152.4 mm".
     cv::UtilityMod::SetDefaultLabelSizes();
-    cv::UtilityMod::sizes = cv::UtilityMod::defaultSizes;
-    cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
-    show(extraction);
+    cv::ExtracWindow* extraction = openExtractionWindow(cv::UtilityMod::defaultSizes);
     ASSERT_EQ(extraction->sizesPop->count(), cv::UtilityMod::sizes.size());
     expectWhole(extraction, QStringLiteral("extraction window"));
-    extraction->close();
-    QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
-    delete cv::instrWin::sharedIfOpen();
-    cv::UtilityMod::clearSizes();
+    closeExtractionWindow(extraction);
 }
 
 TEST_F(EveryWindowReadsWhole, EveryOtherWindow)
