@@ -25,7 +25,9 @@ const QStringList kSkippedBackends{QStringLiteral("usb"), QStringLiteral("dnssd"
 
 // Network backends that only root may run (mode 0744 on Debian). A
 // scheduler run by an ordinary account runs every backend as that account,
-// so it gets a copy of its own, which it may run.
+// so it gets a copy of its own, which it may run. The dnssd backend, when
+// asked for, is copied the same way: the scheduler refuses a queue whose
+// backend it cannot run ("Bad device-uri scheme").
 const QStringList kRootOnlyNetworkBackends { QStringLiteral("lpd") };
 
 const QByteArray kStubCusb = R"(#!/bin/sh
@@ -143,7 +145,10 @@ bool PrivateCupsd::prepare(QString* error)
         return fail(QStringLiteral("the system has no dnssd backend (Debian package cups)"));
     const bool asRoot = ::geteuid() == 0;
     if (!asRoot) {
-        for (const QString& name : kRootOnlyNetworkBackends) {
+        QStringList rootOnly = kRootOnlyNetworkBackends;
+        if (m_options.dnssdBackend)
+            rootOnly << QStringLiteral("dnssd");
+        for (const QString& name : rootOnly) {
             const QString system = lib + QStringLiteral("/backend/") + name;
             const QString own = bin + QStringLiteral("/backend/") + name;
             if (!QFileInfo::exists(system) || ::access(QFile::encodeName(system).constData(), X_OK) == 0)
