@@ -22,3 +22,6 @@ endif()
 set(CORVANTIS_WEB_HOST "https://support.example.invalid" CACHE STRING "Web host of help pages and the update check")
 set(CORVANTIS_WEB_FOLDER "/corvantis/" CACHE STRING "Product web folder on the web host")
 set(CORVANTIS_SUPPORT_EMAIL "support@example.invalid" CACHE STRING "Support e-mail address")
+# Every call to the print system (the scheduler and its tools) ends within
+# this many milliseconds; CORVANTIS_SCHEDULER_TIME_LIMIT_MS overrides it at run time.
+set(CORVANTIS_SCHEDULER_TIME_LIMIT_MS 30000 CACHE STRING "Time bound of every call to the print system, in ms")

@@ -7,6 +7,7 @@
 #include "maintenance/SettingsTransfer.h"
 #include "maintenance/Uninstall.h"
 #include "platform/DialogService.h"
+#include "platform/PrintSystem.h"
 #include "ppd/PpdReadBack.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
@@ -68,6 +69,11 @@ void MaintenanceController::fillprintmenu()
 {
     const int remembered = qMax(0, m_view.selectedQueueRow());
     const auto rows = maintenance::installedQueues();
+    // Without the scheduler's answer no queue can be shown: the user is told
+    // why the list is empty.
+    if (!rows)
+        DialogService::instance().message(
+            PrintSystem::silenceText(), QStringLiteral("The list of installed printers could not be read."));
     if (!rows || rows->isEmpty()) {
         m_view.setNoPrintersRow();
         m_view.setQueueMenuEnabled(false);

@@ -1,6 +1,7 @@
 #include "maintenance/PrinterCommands.h"
 
 #include "platform/Command.h"
+#include "platform/PrintSystem.h"
 #include "platform/SystemPaths.h"
 
 namespace cv::maintenance {
@@ -63,11 +64,13 @@ QString sendRaw(const QString& queue, const QByteArray& bytes)
         return QStringLiteral("Nothing was sent.");
     RunOptions options;
     options.input = bytes;
-    options.timeoutMs = 30000;
+    options.timeoutMs = PrintSystem::timeLimitMs();
     const CommandResult result = CommandRunner::run(
         SystemPaths::instance().tool(Tool::Lpr), { QStringLiteral("-l"), QStringLiteral("-P"), queue }, options);
     if (result.ok())
         return {};
+    if (result.timedOut)
+        return PrintSystem::silenceText() + QStringLiteral(" Nothing was sent.");
     const QString detail = result.output.trimmed();
     return detail.isEmpty() ? QStringLiteral("lpr could not send the command.") : detail;
 }

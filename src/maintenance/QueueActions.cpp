@@ -9,16 +9,18 @@ namespace cv::maintenance {
 
 namespace {
 
-// Runs one CUPS tool with administrator rights. Empty when it worked,
-// otherwise what went wrong.
+// Runs one CUPS tool with administrator rights, within the print system's
+// time bound. Empty when it worked, otherwise what went wrong.
 QString runAdmin(Tool tool, const QStringList& arguments)
 {
     const QString program = SystemPaths::instance().tool(tool);
-    const CommandResult result = MainMod::doSecureShellResult(shellJoin(QStringList { program } + arguments));
+    const CommandResult result = MainMod::doPrintSystemCommand(shellJoin(QStringList { program } + arguments));
     if (MainMod::isRefusal(result.output))
         return QString::fromLatin1(MainMod::kRefusalText);
     if (result.ok())
         return {};
+    if (result.timedOut)
+        return result.output;
     const QString name = program.section(QLatin1Char('/'), -1);
     const QString detail = result.output.trimmed();
     return detail.isEmpty() ? name + QStringLiteral(" failed (status %1).").arg(result.exitCode)

@@ -23,6 +23,7 @@
     F(httpAssembleURIf)                                                                                                \
     F(httpClose)                                                                                                       \
     F(httpConnect2)                                                                                                    \
+    F(httpSetTimeout)                                                                                                  \
     F(ippAddString)                                                                                                    \
     F(ippAddStrings)                                                                                                   \
     F(ippDelete)                                                                                                       \

@@ -1,5 +1,6 @@
 #include "privileged/MainMod.h"
 
+#include "platform/PrintSystem.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
@@ -84,6 +85,14 @@ CommandResult doSecureShellResult(const QString& line, int timeLimitMs)
         r.timedOut = true;
         r.exitCode = -1;
     }
+    return r;
+}
+
+CommandResult doPrintSystemCommand(const QString& line)
+{
+    CommandResult r = doSecureShellResult(line, PrintSystem::timeLimitMs());
+    if (r.timedOut)
+        r.output = PrintSystem::silenceText();
     return r;
 }
 

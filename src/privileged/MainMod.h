@@ -49,6 +49,12 @@ CommandResult doSecureShellResult(const QString& line);
 // administrator rights, so also a command that runs as root) and the output
 // it gave so far is returned, with `timedOut` set.
 CommandResult doSecureShellResult(const QString& line, int timeLimitMs);
+// Runs a command line of the print system's tools (lpadmin, lpoptions,
+// cupsenable and the others) with administrator rights, within the print
+// system's time bound (PrintSystem::timeLimitMs). Past it the command's whole
+// process group is ended, `timedOut` is set and the output is
+// PrintSystem::silenceText().
+CommandResult doPrintSystemCommand(const QString& line);
 // True when the output of a privileged run carries the refusal text, or the
 // text of an account that may not run commands as administrator.
 bool isRefusal(const QString& output);

@@ -1,15 +1,21 @@
 #include "queue/CupsState.h"
 
 #include "platform/CupsLibrary.h"
+#include "platform/PrintSystem.h"
 #include "ppd/PpdReadBack.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace cv::CupsState {
 
 namespace {
+
+// How long libcups waits on the connection before it asks the deadline again.
+constexpr double kWaitSeconds = 0.25;
 
 struct HttpCloser {
     void operator()(http_t* http) const { cups().httpClose(http); }
@@ -20,16 +26,36 @@ struct IppDeleter {
 using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
+// One call to the scheduler: its connection and the moment by which the call
+// ends, answered or not (the print system's one time bound). libcups asks
+// the deadline whenever a read or write has waited a while, and gives up
+// once it has passed.
+struct Connection {
+    QDeadlineTimer deadline { PrintSystem::timeLimitMs() };
+    Http http; // after the deadline, which it points to: closed first
+
+    explicit operator bool() const { return bool(http); }
+    http_t* get() const { return http.get(); }
+
+    static int goOn(http_t*, void* deadline)
+    {
+        return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 0 : 1;
+    }
+};
+
 // A fresh connection to the scheduler named by CUPS_SERVER (or the
 // client.conf default); libcups caches the server, so it is read again.
 // Without libcups the scheduler counts as not answering.
-Http connectToScheduler()
+void connectToScheduler(Connection& c)
 {
     if (!cupsLibrary())
-        return Http();
+        return;
     cups().cupsSetServer(nullptr);
-    return Http(cups().httpConnect2(
-        cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, 10000, nullptr));
+    const int connectMs = int(std::clamp<qint64>(c.deadline.remainingTime(), 1, 10000));
+    c.http.reset(cups().httpConnect2(
+        cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, connectMs, nullptr));
+    if (c.http)
+        cups().httpSetTimeout(c.http.get(), kWaitSeconds, &Connection::goOn, &c.deadline);
 }
 
 QString text(ipp_attribute_t* attribute, int index = 0)
@@ -125,7 +151,8 @@ bool Queue::offline() const
 
 std::optional<QList<Queue>> queues()
 {
-    Http http = connectToScheduler();
+    Connection http;
+    connectToScheduler(http);
     if (!http)
         return std::nullopt;
     ipp_t* request = newRequest(IPP_OP_CUPS_GET_PRINTERS);
@@ -157,7 +184,8 @@ QueueRead readQueue(const QString& name)
     QueueRead out;
     if (name.isEmpty())
         return out;
-    Http http = connectToScheduler();
+    Connection http;
+    connectToScheduler(http);
     if (!http)
         return out;
     const QByteArray uri = printerUri(name).toUtf8();
@@ -220,7 +248,8 @@ PpdRead schedulerPpd(const QString& queue)
     PpdRead out;
     if (queue.isEmpty())
         return out;
-    Http http = connectToScheduler();
+    Connection http;
+    connectToScheduler(http);
     if (!http)
         return out;
     // libcups puts the PPD into a temporary file of its own.
@@ -228,6 +257,13 @@ PpdRead schedulerPpd(const QString& queue)
     time_t modified = 0;
     const http_status_t status
         = cups().cupsGetPPD3(http.get(), queue.toUtf8().constData(), &modified, file, sizeof file);
+    // libcups says "not found" when the printer's attributes never came: a
+    // scheduler that ran past the bound has not answered.
+    if (http.deadline.hasExpired()) {
+        if (file[0])
+            QFile::remove(QFile::decodeName(file));
+        return out;
+    }
     if (status == HTTP_STATUS_NOT_FOUND) {
         out.answered = true;
         return out;

@@ -5,6 +5,7 @@
 #include "platform/Command.h"
 #include "platform/DialogService.h"
 #include "platform/IpAddress.h"
+#include "platform/PrintSystem.h"
 #include "platform/SystemPaths.h"
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
@@ -251,23 +252,31 @@ bool createQueue(int kind, QString* queue)
         DialogService::instance().message(plan.error);
         return false;
     }
+    // A scheduler that does not answer is sent no change.
+    auto silent = [] {
+        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" Nothing was changed."));
+        return false;
+    };
     if (plan.arguments.contains(QLatin1String("printer-is-shared=false"))) {
         // The queue made before may be one the scheduler treats as remote.
         const CupsState::QueueRead now = CupsState::readQueue(plan.queue);
+        if (!now.answered)
+            return silent();
         if (now.found && now.queue.remote())
             plan = planInstall(kind, true);
     }
-    const CommandResult result = MainMod::doSecureShellResult(plan.commandLine);
+    const CommandResult result = MainMod::doPrintSystemCommand(plan.commandLine);
     if (result.output.contains(QLatin1String(MainMod::kRefusalText))) {
         DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + QLatin1String(MainMod::kRefusalText));
         return false;
     }
+    if (result.timedOut)
+        return silent();
     if (!result.ok()) {
         // lpadmin's own complaint (a URI or PPD it rejects) ends the install.
         QString why = result.output.trimmed();
         if (why.isEmpty())
-            why = result.timedOut ? QStringLiteral("lpadmin did not finish in time.")
-                                  : QStringLiteral("lpadmin could not be run.");
+            why = QStringLiteral("lpadmin could not be run.");
         DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + why);
         return false;
     }
@@ -423,11 +432,17 @@ void PrintTestLabel(const QString& queue)
         file = picture.fileName();
     }
 
-    // A test print runs as the user; its result is judged by the user's answer.
-    CommandRunner::run(SystemPaths::instance().tool(Tool::Lpr),
-                       {QStringLiteral("-P"), queue, QStringLiteral("-o"),
-                        QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
-                        QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
+    // A test print runs as the user; its result is judged by the user's
+    // answer, unless the print system did not take it in time.
+    RunOptions options;
+    options.timeoutMs = PrintSystem::timeLimitMs();
+    const CommandResult sent = CommandRunner::run(SystemPaths::instance().tool(Tool::Lpr),
+        {QStringLiteral("-P"), queue, QStringLiteral("-o"),
+         QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
+         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file},
+        options);
+    if (sent.timedOut)
+        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" The test label was not sent."));
     // The scratch picture, when one was made, goes with `picture`.
     finish();
 }

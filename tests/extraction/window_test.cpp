@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDial>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -699,6 +700,60 @@ TEST_F(ExtractionWindow, MovePopoverAndSectionsRelayThroughTheWindow)
     EXPECT_EQ(c->MoveStep(), -1);
     EXPECT_EQ(w->SelectControl1->width(), w->width());
     EXPECT_FALSE(w->palletteShown());
+}
+
+// With the move-areas list shown, resizing or maximising the window keeps
+// the list at its right edge, beside the canvas and as tall as it, with
+// repeated labels on and off; Edit Sections still closes the popover, and
+// Done gives the canvas the whole width again.
+TEST_F(ExtractionWindow, MoveListKeepsToTheRightEdgeOnResize)
+{
+    for (const int across : { 1, 2 }) {
+        SCOPED_TRACE(across);
+        ExtracWindow* w = open();
+        givePage(w, across, 1);
+        ASSERT_EQ(w->multipleLabels(), across > 1);
+        w->moveBtn->click();
+        w->moveCheck->click();
+        w->editSectBtn->click();
+        ASSERT_TRUE(w->palletteShown());
+        auto resized = [&](const char* how) {
+            SCOPED_TRACE(how);
+            const QRect canvas = w->SelectControl1->geometry();
+            const QRect list = w->AreasPallette1->geometry();
+            EXPECT_EQ(list.right(), w->width() - 1) << list.x() << " in " << w->width();
+            EXPECT_EQ(list.left(), canvas.right() + 1);
+            EXPECT_EQ(list.top(), canvas.top());
+            EXPECT_EQ(list.height(), canvas.height());
+            if (across > 1)
+                EXPECT_EQ(canvas.bottom() + 1, w->PreviewControl1->y());
+        };
+        for (const QSize size : { QSize(1100, 700), QSize(1000, 650), QSize(ExtracWindow::kWidth, ExtracWindow::kHeight) }) {
+            w->resize(size);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == size; }));
+            resized("resized");
+        }
+        // Offscreen the screen is smaller than the window: maximising changes
+        // nothing there; a window manager makes it the screen's size.
+        const QSize before = w->size();
+        w->showMaximized();
+        const bool maximised = QTest::qWaitFor([&] { return w->size() != before; });
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            EXPECT_TRUE(maximised);
+        if (maximised)
+            resized("maximised");
+        w->showNormal();
+
+        w->moveBtn->click();
+        ASSERT_TRUE(w->movePopover->isVisible());
+        w->editSectBtn->click();
+        EXPECT_FALSE(w->movePopover->isVisible());
+        w->AreasPallette1->areasDoneBtn()->click();
+        EXPECT_FALSE(w->palletteShown());
+        EXPECT_EQ(w->SelectControl1->width(), w->width());
+        EXPECT_EQ(w->SelectControl1->editCanvas()->MoveStep(), -1);
+        delete w;
+    }
 }
 
 TEST_F(ExtractionWindow, ScaleFieldAndSlider)

@@ -47,7 +47,11 @@ public:
     }
 
     void setQueueRows(const QList<maintenance::QueueRow>& r) override { rows = r; }
-    void setNoPrintersRow() override { rows.clear(); }
+    void setNoPrintersRow() override
+    {
+        rows.clear();
+        selected = -1;
+    }
     int queueRowCount() const override { return int(rows.size()); }
     int selectedQueueRow() const override { return selected; }
     void selectQueueRow(int row) override { selected = row; }

@@ -93,6 +93,11 @@ QByteArray inflatingStreamPdf(qint64 bytes)
     return pageWithContent("/Filter /FlateDecode", deflatedZeros(bytes));
 }
 
+QByteArray unknownOperatorsPdf(int count)
+{
+    return makePdf({ PdfPage { 100, 100, 0, QByteArray("zz\n").repeated(count), true } });
+}
+
 QByteArray hugeImagePdf(int side)
 {
     const QByteArray samples = deflatedZeros(qint64(side) * side);

@@ -21,6 +21,10 @@ QByteArray hugeImagePdf(int side);
 // space: no drawing operator at all.
 QByteArray doublyCompressedPdf(qint64 bytes);
 
+// A 100 x 100 pt page whose compressed content stream holds `count`
+// operators no PDF reader knows: Poppler complains about each one.
+QByteArray unknownOperatorsPdf(int count);
+
 // A grey progressive JPEG picture of `side` x `side` pixels (a multiple of
 // 1024) whose coefficients are sent again in `scans` scans of a few bytes
 // each; every scan goes over the whole picture.

@@ -243,10 +243,20 @@ bool PrivateCupsd::waitUntilReady(int timeoutMs)
     return false;
 }
 
+bool PrivateCupsd::setStopped(bool stopped)
+{
+    // processId() is 0 once the scheduler has gone, and kill(0) would signal
+    // this whole process group: only a running scheduler is signalled.
+    if (!isRunning() || m_process->processId() <= 0)
+        return false;
+    return ::kill(pid_t(m_process->processId()), stopped ? SIGSTOP : SIGCONT) == 0;
+}
+
 void PrivateCupsd::stop()
 {
     if (m_process) {
         if (m_process->state() != QProcess::NotRunning) {
+            setStopped(false);
             m_process->terminate();
             if (!m_process->waitForFinished(10000)) {
                 m_process->kill();

@@ -42,6 +42,10 @@ public:
     bool start(QString* error = nullptr);
     void stop();
     bool isRunning() const;
+    // Stops the scheduler where it is (SIGSTOP), so it takes connections
+    // into its queue but answers none, or lets it go on (SIGCONT). stop()
+    // lets a stopped scheduler go on before it ends it.
+    bool setStopped(bool stopped);
 
     QString folder() const { return m_folder; }
     QString socketPath() const { return m_folder + QStringLiteral("/sock"); }

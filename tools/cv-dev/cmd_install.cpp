@@ -51,7 +51,7 @@ int runInstall(const QStringList& args)
     const U::InstallPlan plan = U::planInstall(kind);
     if (!plan.error.isEmpty())
         return fail(plan.error);
-    const cv::CommandResult result = cv::MainMod::doSecureShellResult(plan.commandLine);
+    const cv::CommandResult result = cv::MainMod::doPrintSystemCommand(plan.commandLine);
     credentials.forget();
     if (!result.ok())
         return fail(result.output.trimmed());

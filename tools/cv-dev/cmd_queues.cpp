@@ -1,6 +1,7 @@
 #include "DevCommand.h"
 
 #include "maintenance/QueueList.h"
+#include "platform/PrintSystem.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ int runQueues(const QStringList& args)
     }
     const auto rows = cv::maintenance::installedQueues();
     if (!rows) {
-        cv::dev::err() << "cv-dev queues: the scheduler does not answer\n";
+        cv::dev::err() << "cv-dev queues: " << cv::PrintSystem::silenceText() << '\n';
         return 1;
     }
     if (rows->isEmpty())

@@ -466,3 +466,18 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     const QList<QByteArray> stat = statFields(readers.first());
     EXPECT_TRUE(stat.isEmpty() || stat.first() == "Z") << stat.value(0).toStdString();
 }
+
+// A file that makes the PDF library complain at every operator leaves a few
+// lines on standard error, not one for each complaint; the page still shows.
+TEST_F(Hostile, LibraryComplaintsAboutAFileAreAFewLines)
+{
+    const QString pdf = file(QStringLiteral("unknown operators.pdf"), unknownOperatorsPdf(200'000));
+    QProcess render;
+    render.start(QStringLiteral(CV_BUNDLE_BIN "/cv-dev"),
+        { QStringLiteral("render"), pdf, QStringLiteral("--out"), dir.filePath("out.png") });
+    ASSERT_TRUE(render.waitForFinished(60'000));
+    EXPECT_EQ(render.exitCode(), 0);
+    const QByteArray errors = render.readAllStandardError();
+    EXPECT_LE(errors.count('\n'), 8) << errors.size() << " bytes: " << errors.left(2000).toStdString();
+    EXPECT_TRUE(errors.contains("Unknown operator")) << errors.left(2000).toStdString();
+}

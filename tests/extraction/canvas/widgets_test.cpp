@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWheelEvent>
 
 using namespace cv;
 using namespace cv::test;
@@ -147,6 +148,37 @@ TEST_F(Widgets, WideFrameScrolls)
     shot();
     EXPECT_FALSE(bar->isEnabled());
     EXPECT_EQ(bar->value(), 0);
+}
+
+// Small wheel turns and touchpads scroll too: the parts of a notch add up
+// until they are worth a pixel, and a pixel delta moves the view by its pixels.
+TEST_F(Widgets, SmallWheelTurnsAndTouchpadsScroll)
+{
+    drop(page("a.pdf"));
+    control.setLabelSize(20, 20, QStringLiteral("in")); // wider and taller than the canvas
+    shot();
+    QScrollBar* across = control.horizScroller();
+    QScrollBar* down = control.vertScroller();
+    ASSERT_TRUE(across->isEnabled() && down->isEnabled());
+    across->setValue(across->maximum() / 2);
+    down->setValue(down->maximum() / 2);
+    const QPoint start(across->value(), down->value());
+    auto at = [&] { return QPoint(across->value(), down->value()) - start; };
+    auto wheel = [&](QPoint pixels, QPoint turn) {
+        QWheelEvent e(QPointF(50, 50), QPointF(), pixels, turn, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+
+    wheel({}, { 120, 120 }); // one notch
+    EXPECT_EQ(at(), QPoint(-10, -10));
+    for (int i = 0; i < 8; ++i) // a notch in eighths, the other way
+        wheel({}, { -15, -15 });
+    EXPECT_EQ(at(), QPoint(0, 0));
+    for (int i = 0; i < 3; ++i) // three eighths: what they are worth so far
+        wheel({}, { 0, 15 });
+    EXPECT_EQ(at(), QPoint(0, -3));
+    wheel({ 7, -4 }, { 28, -16 }); // a touchpad gives pixels
+    EXPECT_EQ(at(), QPoint(-7, 1));
 }
 
 TEST_F(Widgets, PaintedLayers)

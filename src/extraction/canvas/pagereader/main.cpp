@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -88,6 +89,27 @@ void limitMemory(int memoryMb)
 #endif
 }
 
+// What the libraries say about a file (Poppler's complaints come as Qt
+// messages): a file may make them say the same thing a million times, so only
+// the first few lines about each file go to standard error, then one line
+// that says the rest is left out.
+constexpr int kComplaintsPerFile = 5;
+std::atomic<int> g_complaints { 0 };
+QtMessageHandler g_passOn = nullptr;
+
+void boundedComplaints(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        g_passOn(type, context, message);
+        return;
+    }
+    const int n = g_complaints.fetch_add(1, std::memory_order_relaxed);
+    if (n < kComplaintsPerFile)
+        g_passOn(type, context, message);
+    else if (n == kComplaintsPerFile)
+        g_passOn(QtWarningMsg, context, QStringLiteral("(further messages about this file are left out)"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +131,7 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[i], "--memory-mb") == 0)
             memoryMb = QByteArray(argv[i + 1]).toInt();
 
+    g_passOn = qInstallMessageHandler(boundedComplaints);
     QCoreApplication app(argc, argv);
     // Ready before the first request: the PDF module is loaded at start.
     cv::PdfDocument::loadModule();
@@ -117,6 +140,7 @@ int main(int argc, char** argv)
 
     std::shared_ptr<cv::PdfDocument> open; // the last PDF shown, for page turns
     QString openFile;
+    QString complaintsFile; // the file the messages counted so far are about
     QByteArray input;
     for (;;) {
         cv::PageRequest request;
@@ -132,6 +156,9 @@ int main(int argc, char** argv)
             input.append(buffer, n);
         }
         limitCpu(request.timeLimitMs);
+        if (request.file != complaintsFile || request.reopen)
+            g_complaints = 0;
+        complaintsFile = request.file;
         cv::PageLoad load;
         if (request.kind == cv::PageRequest::Picture) {
             load = cv::loadPictureFile(request.file);

@@ -181,12 +181,30 @@ void SelectCanvas::keyReleaseEvent(QKeyEvent* e)
 
 void SelectCanvas::wheelEvent(QWheelEvent* e)
 {
-    // One notch moves the view by 10 pixels.
-    const QPoint notches = e->angleDelta() / 120;
-    if (notches.x() != 0 && horizontalScrollbar)
-        horizontalScrollbar->setValue(horizontalScrollbar->value() - notches.x() * 10);
-    if (notches.y() != 0 && verticalScrollbar)
-        verticalScrollbar->setValue(verticalScrollbar->value() - notches.y() * 10);
+    // A touchpad (and a wheel that scrolls smoothly) gives the pixels to
+    // move; otherwise one notch moves the view by 10 pixels, and the parts of
+    // a notch that finer wheels give are added up until they move it.
+    QPoint move = e->pixelDelta();
+    if (move.isNull()) {
+        // 120 eighths of a degree make a notch, so 12 make a pixel. What was
+        // left of a turn the other way is dropped.
+        auto pixels = [](int turn, int& left) {
+            if ((turn < 0 && left > 0) || (turn > 0 && left < 0))
+                left = 0;
+            const qint64 total = qint64(left) + turn;
+            left = int(total % 12);
+            return int(total / 12);
+        };
+        const QPoint turn = e->angleDelta();
+        move = QPoint(pixels(turn.x(), wheelRemainder_.rx()), pixels(turn.y(), wheelRemainder_.ry()));
+    }
+    // The bars keep their values within their range.
+    auto scroll = [](QScrollBar* bar, int by) {
+        if (by != 0 && bar)
+            bar->setValue(int(std::clamp<qint64>(qint64(bar->value()) - by, bar->minimum(), bar->maximum())));
+    };
+    scroll(horizontalScrollbar, move.x());
+    scroll(verticalScrollbar, move.y());
     e->ignore();
 }
 

@@ -70,6 +70,7 @@ private:
     QProgressBar* busyBar_ = nullptr; // shown while a page loads
     QImage dimmed_; // the page blended onto the background, built once per picture
     qint64 dimmedKey_ = 0;
+    QPoint wheelRemainder_; // wheel turns not yet worth a pixel, in eighths of a degree
 };
 
 } // namespace cv

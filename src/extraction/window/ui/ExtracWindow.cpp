@@ -1094,7 +1094,13 @@ void ExtracWindow::resizeEvent(QResizeEvent* event)
         gapCanv->move(gapCanv->x(), preview.top() + shift);
     } else if (palletteShown()) {
         SelectControl1->resize(width() - AreasPallette1->width(), SelectControl1->height());
-        AreasPallette1->move(width() - AreasPallette1->width(), 0);
+    }
+    // The list shown beside the canvas keeps to the window's right edge, as
+    // tall as the canvas, however the canvas was laid out.
+    if (palletteShown()) {
+        const int listWidth = AreasPallette1->width();
+        AreasPallette1->setGeometry(
+            width() - listWidth, SelectControl1->y(), listWidth, SelectControl1->height());
     }
     if (repeatsBack->isVisible())
         repeatsBack->setGeometry(0, 0, width(), height());

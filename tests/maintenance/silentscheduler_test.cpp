@@ -1,0 +1,226 @@
+// A scheduler that takes connections and answers none (stopped with SIGSTOP):
+// every call to it, over IPP or through a CUPS tool run as the user or with
+// administrator rights, ends within the print system's time bound; the user
+// is told that the print system did not answer, and nothing is changed, also
+// once the scheduler goes on.
+#include "AdjustFixture.h"
+#include "FakeSudo.h"
+
+#include "maintenance/PrinterCommands.h"
+#include "maintenance/QueueActions.h"
+#include "maintenance/QueueList.h"
+#include "maintenance/QueueRebuild.h"
+#include "maintenance/SettingsTransfer.h"
+#include "platform/Command.h"
+#include "ppd/QuasiSet.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace UM = cv::UtilityMod;
+using cv::test::fileBytes;
+
+namespace {
+
+// The bound the tests set. Without it a call to a silent scheduler takes a
+// minute or more (libcups' own waits); with it, a call ends well within
+// kBoundedMs even on a loaded machine.
+constexpr int kBoundMs = 1500;
+constexpr qint64 kBoundedMs = 25'000;
+
+bool saysSilent(const QString& text)
+{
+    return text.contains("The print system did not answer") || text.contains("The print system does not answer");
+}
+
+// Stops the scheduler while it lives; it goes on however the test ends.
+class Stopped {
+public:
+    explicit Stopped(cv::test::PrivateCupsd& cupsd)
+        : m_cupsd(cupsd)
+    {
+        EXPECT_TRUE(m_cupsd.setStopped(true));
+    }
+    ~Stopped() { m_cupsd.setStopped(false); }
+
+private:
+    cv::test::PrivateCupsd& m_cupsd;
+};
+
+// The processes that still run with this scheduler named in their
+// environment: tools the bound should have ended.
+QStringList toolsLeft(const QString& socket)
+{
+    const QByteArray mark = "CUPS_SERVER=" + QFile::encodeName(socket);
+    QStringList left;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : entries) {
+        bool number = false;
+        if (pid.toLongLong(&number) == QCoreApplication::applicationPid() || !number)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(mark))
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        left << pid + QLatin1Char(' ') + (command.open(QIODevice::ReadOnly) ? command.readAll().replace('\0', ' ') : "");
+    }
+    return left;
+}
+
+class SilentScheduler : public cv::test::AdjustFixture {
+protected:
+    void SetUp() override
+    {
+        AdjustFixture::SetUp();
+        UM::SetDriverTypeFor(UM::buildEdition()); // cv-dev takes only its own edition's files
+        installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+        m_settings = m_root.path() + "/Shop.PPrf";
+        ASSERT_TRUE(cv::maintenance::exportQueue("ShopPrinter", m_settings).isEmpty());
+        m_bound = std::make_unique<cv::test::ScopedEnv>(
+            "CORVANTIS_SCHEDULER_TIME_LIMIT_MS", QByteArray::number(kBoundMs));
+    }
+
+    // cv-dev against this scheduler with the short bound; an outer limit
+    // ends a hang as a failure (status 124), not a stuck test.
+    cv::CommandResult cvDev(const QStringList& args)
+    {
+        cv::RunOptions options;
+        options.extraEnvironment = m_cupsd.clientEnvironment();
+        options.extraEnvironment.insert("CORVANTIS_SCHEDULER_TIME_LIMIT_MS", QString::number(kBoundMs));
+        options.input = "pw\n";
+        return cv::CommandRunner::run(QStringLiteral("timeout"),
+            QStringList { QStringLiteral("400"), QStringLiteral(CV_BUNDLE_BIN "/cv-dev") } + args, options);
+    }
+
+    // Runs `call`, which must end within the bound's reach.
+    void bounded(const char* what, const std::function<void()>& call)
+    {
+        SCOPED_TRACE(what);
+        QElapsedTimer clock;
+        clock.start();
+        call();
+        EXPECT_LT(clock.elapsed(), kBoundedMs) << what << " waited for the scheduler";
+    }
+
+    // What the scheduler and the PPD folder hold, read without the scheduler
+    // where it may be stopped.
+    QStringList folder() const
+    {
+        return QDir(cv::SystemPaths::instance().ppdFolder())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    cv::test::FakeSudo m_sudo { "pw" };
+    QString m_settings;
+    std::unique_ptr<cv::test::ScopedEnv> m_bound;
+};
+
+} // namespace
+
+// Reading: the export and the installed-queue list, in the program and in
+// cv-dev, end within the bound and say that the print system did not answer.
+TEST_F(SilentScheduler, ExportAndListEndWithinTheBoundAndSaySo)
+{
+    const QString out = m_root.path() + "/out.PPrf";
+    Stopped stopped(m_cupsd);
+
+    bounded("export", [&] { EXPECT_TRUE(saysSilent(cv::maintenance::exportQueue("ShopPrinter", out))); });
+    bounded("cv-dev export", [&] {
+        const cv::CommandResult r = cvDev({ "export", "ShopPrinter", "--out", out });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(saysSilent(r.output)) << r.output.toStdString();
+    });
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    bounded("the Maintenance list", [&] {
+        m_dialogs.messages.clear();
+        m_controller->refrBtn_Action();
+        EXPECT_TRUE(m_view.rows.isEmpty());
+        EXPECT_TRUE(saysSilent(m_dialogs.messages.join('|'))) << m_dialogs.messages.join('|').toStdString();
+    });
+    bounded("cv-dev queues", [&] {
+        const cv::CommandResult r = cvDev({ "queues" });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(saysSilent(r.output)) << r.output.toStdString();
+    });
+    bounded("the queue viewer", [&] {
+        EXPECT_TRUE(saysSilent(cv::maintenance::readViewerState("ShopPrinter").statusText));
+    });
+}
+
+// Changing: the import, the wizard's install, cv-dev install, pausing and
+// deleting a queue and sending it a command end within the bound with a
+// message that the print system did not answer. The tools are ended with
+// their whole process group, and once the scheduler goes on, the queue, its
+// PPD and its copy are as they were and no other queue was made.
+TEST_F(SilentScheduler, ChangesEndWithinTheBoundAndChangeNothing)
+{
+    const QByteArray copy = fileBytes(m_copy);
+    const QByteArray scheduled = schedulerPpd("ShopPrinter");
+    ASSERT_FALSE(scheduled.isEmpty());
+    const QString queues = lpstat({ "-v" });
+    const QString location = locationOf("ShopPrinter");
+    const QStringList entries = folder();
+
+    // A settings file of a new queue, for cv-dev install.
+    UM::SetPrintSetDefaults();
+    UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    UM::printerVars.setText("Name", "Dock Printer");
+    UM::printerVars.setText("Make", cv::App().driverType);
+    const QString dockSettings = m_root.writeFile("dock.PPrf",
+        cv::ppd::settingsFileText(UM::printerVars, { cv::LabelSize("4 x 6", 4, 6, false) }, "\r", "\"").toUtf8());
+
+    {
+        Stopped stopped(m_cupsd);
+        bounded("cv-dev import", [&] {
+            const cv::CommandResult r = cvDev({ "import", m_settings, "ShopPrinter" });
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(saysSilent(r.output)) << r.output.toStdString();
+        });
+        bounded("the wizard's install", [&] {
+            UM::SetPrintSetDefaults();
+            UM::printerVars.setFlag("isInstalling", true);
+            UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+            UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+            UM::printerVars.setText("Name", "Desk Printer");
+            UM::printerVars.setText("Make", cv::App().driverType);
+            UM::clearSizes();
+            UM::sizes = { cv::LabelSize("4 x 6", 4, 6, false) };
+            m_dialogs.messages.clear();
+            QString why;
+            EXPECT_FALSE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why));
+            EXPECT_TRUE(saysSilent(m_dialogs.messages.join('|'))) << m_dialogs.messages.join('|').toStdString();
+        });
+        bounded("pausing", [&] { EXPECT_TRUE(saysSilent(cv::maintenance::setQueuePaused("ShopPrinter", true).error)); });
+        bounded("deleting", [&] { EXPECT_TRUE(saysSilent(cv::maintenance::deleteQueue("ShopPrinter").error)); });
+        bounded("a command", [&] { EXPECT_TRUE(saysSilent(cv::maintenance::sendRaw("ShopPrinter", "~JC\r\n"))); });
+        // The folder holds what it held: no pending file, no copy of a queue
+        // that was not made.
+        EXPECT_EQ(folder(), entries);
+        bounded("cv-dev install", [&] {
+            const cv::CommandResult r = cvDev({ "install", "--settings", dockSettings });
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(saysSilent(r.output)) << r.output.toStdString();
+            EXPECT_FALSE(r.output.contains("Success")) << r.output.toStdString();
+        });
+        QStringList left;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (left = toolsLeft(m_cupsd.socketPath())).isEmpty(); }, 5000))
+            << left.join('\n').toStdString();
+    }
+
+    // The scheduler goes on: what the ended tools had sent is not taken.
+    ASSERT_TRUE(m_cupsd.isRunning());
+    EXPECT_EQ(lpstat({ "-v" }), queues);
+    EXPECT_EQ(locationOf("ShopPrinter"), location);
+    EXPECT_EQ(schedulerPpd("ShopPrinter"), scheduled);
+    EXPECT_EQ(fileBytes(m_copy), copy);
+    EXPECT_TRUE(lpstat({ "-p", "ShopPrinter" }).contains("enabled")) << lpstat({ "-p", "ShopPrinter" }).toStdString();
+    EXPECT_TRUE(lpstat({ "-a", "ShopPrinter" }).contains("accepting"));
+    EXPECT_EQ(lpstat({ "-o" }).trimmed(), QString());
+    EXPECT_TRUE(m_printer.received().isEmpty());
+}
