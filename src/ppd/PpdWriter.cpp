@@ -132,8 +132,10 @@ ppd::PpdWriteResult MakePPD(int kind, const QString& target)
         result.error = QStringLiteral("The PPD template %1 is missing or empty.").arg(ppd::templatePath());
         return result;
     }
-    ppd::PpdBuild build
-        = ppd::buildPpdText(templ, printerVars, sizes, defaultSizeIndex, ppd::currentContext(), &ppd::reducedSizes());
+    // The PPD names itself as the file it is written to.
+    ppd::PpdContext context = ppd::currentContext();
+    context.fileName = queue + QStringLiteral(".PPD");
+    ppd::PpdBuild build = ppd::buildPpdText(templ, printerVars, sizes, defaultSizeIndex, context, &ppd::reducedSizes());
     if (!build.ok()) {
         result.error = build.error;
         return result;

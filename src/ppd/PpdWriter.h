@@ -40,7 +40,8 @@ QString zpl();
 // defaultSizeIndex and writes it as the queue's PPD copy
 // "<PPD folder>/<queue name>.PPD", the queue being the one an installation
 // over `kind` creates (UtilityMod::installQueueName); without `kind`, the
-// kind of the record's `Connection`. On success PPDLoc holds the copy's path and
+// kind of the record's `Connection`. The PPD names itself ("@!PRNAME",
+// *PCFileName) by that file name. On success PPDLoc holds the copy's path and
 // the record and sizes carry the changes the PPD made (DPIOpts, Language, the
 // Dymo edition's reduced sizes). On failure nothing changes, the old copy stays,
 // and the result says why; it shows no message.

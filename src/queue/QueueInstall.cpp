@@ -219,8 +219,6 @@ InstallPlan planInstall(int kind, bool remoteNow)
             opts.append({QStringLiteral("-P"), ppd});
         opts.append({QStringLiteral("-E"), QString()});
         opts.append({QStringLiteral("-v"), uri});
-        if (!remote)
-            opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
     }
     QString line = shellQuote(SystemPaths::instance().tool(Tool::Lpadmin));
     for (const auto& [word, value] : opts) {

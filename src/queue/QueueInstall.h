@@ -26,10 +26,12 @@ struct InstallPlan {
     QString commandLine;    // the shell line: option words bare, every value quoted
     QString error;          // not empty: nothing may run; the message to show
 };
-// The sharing of the queue is switched off, except for a queue the scheduler
-// treats as remote (the record's isShared, whose PPD carries
-// *APRemoteQueueID, or `remoteNow`: the queue as it is now), where the
-// scheduler refuses that option.
+// A USB or Bonjour queue (kinds 1 and 5) has its sharing switched off,
+// except for a queue the scheduler treats as remote (the record's isShared,
+// whose PPD carries *APRemoteQueueID, or `remoteNow`: the queue as it is
+// now), where the scheduler refuses that option; a network queue (kinds 2 to
+// 4) is given no sharing option and keeps the scheduler's own (its default
+// for a new queue).
 InstallPlan planInstall(int kind, bool remoteNow = false);
 
 // The CUPS queue an installation of the record's printer over `kind` creates:
