@@ -196,8 +196,8 @@ bool ConnectionChooser::takePrinter(const PrinterMenu::Row& row, const QString& 
         return false;
     vars.setText(QStringLiteral("Backend"), route);
     vars.setText(QStringLiteral("Address"), row.record->Name);
-    if (same(connection, chooser::kBonjour) && row.record->Name.contains(QLatin1Char('@')))
-        vars.setFlag(QStringLiteral("isShared"), true);
+    vars.setFlag(
+        QStringLiteral("isShared"), same(connection, chooser::kBonjour) && row.record->Name.contains(QLatin1Char('@')));
     return true;
 }
 
@@ -219,6 +219,7 @@ void ConnectionChooser::writeNetworkForm(const NetworkForm& form, PrinterVars& v
 {
     vars.setText(QStringLiteral("Address"), form.address);
     vars.setText(QStringLiteral("QueueName"), form.queueName);
+    vars.setFlag(QStringLiteral("isShared"), false); // a printer on the network, not another computer's queue
 }
 
 ConnectionChooser::NameVerdict ConnectionChooser::checkName(const QString& name)

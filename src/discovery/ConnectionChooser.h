@@ -124,8 +124,10 @@ public:
     static QString routeOf(const PrinterMenu::Row& row, const QString& connection);
 
     // The printer page's Next for a listed printer: writes `Backend`,
-    // `Address` and, for a Bonjour printer shared by another computer,
-    // `isShared`. False (and nothing written) for a row without a route.
+    // `Address` and `isShared` (true only for a Bonjour printer shared by
+    // another computer: whether the queue is another computer's is the
+    // chosen connection's, never an imported file's). False (and nothing
+    // written) for a row without a route.
     static bool takePrinter(const PrinterMenu::Row& row, const QString& connection, PrinterVars& vars);
 
     // The network form of the printer page.
@@ -137,7 +139,8 @@ public:
     // The printer page's Next for a network printer, before the address
     // check: writes `DefaultQueue`; returns the refusal message, or "".
     static QString acceptNetworkForm(const NetworkForm& form, PrinterVars& vars);
-    // After an address check that answered: `Address` and `QueueName` as typed.
+    // After an address check that answered: `Address` and `QueueName` as typed,
+    // and `isShared` false.
     static void writeNetworkForm(const NetworkForm& form, PrinterVars& vars);
 
     // The name page's Next.

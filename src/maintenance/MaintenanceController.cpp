@@ -8,7 +8,7 @@
 #include "maintenance/Uninstall.h"
 #include "platform/DialogService.h"
 #include "platform/PrintSystem.h"
-#include "ppd/PpdReadBack.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
@@ -109,7 +109,7 @@ void MaintenanceController::port_Change()
         if (!m_view.maintenanceTabShown() || text.trimmed().isEmpty())
             return;
         // The chosen queue's settings come from its own copy, <queue>.PPD.
-        if (ppd::getprinteroptions(m_view.gport(), QString(), false) != 0) {
+        if (UtilityMod::readBackQueue(m_view.gport()) != 0) {
             m_view.setQueueButtonsEnabled(false);
             m_view.setCalibrateEnabled(false);
             m_view.setResetEnabled(false);
@@ -202,7 +202,7 @@ bool MaintenanceController::printerChosenForCommand()
         say(kSelectFromPopup);
         return false;
     }
-    return ppd::getprinteroptions(m_view.gport(), QString(), false) == 0;
+    return UtilityMod::readBackQueue(m_view.gport()) == 0;
 }
 
 void MaintenanceController::sendPrinterCommand(const QByteArray& bytes, const QString& nothingToSend)
@@ -266,7 +266,7 @@ bool MaintenanceController::readChosenQueue()
 {
     // Every road starts from a fresh read-back of the chosen queue's copy, so
     // nothing of another queue or a cancelled window is written back.
-    if (ppd::getprinteroptions(queueChosen() ? m_view.gport() : QString(), QString(), false) == 0)
+    if (UtilityMod::readBackQueue(queueChosen() ? m_view.gport() : QString()) == 0)
         return true;
     m_view.setQueueButtonsEnabled(false);
     m_view.setCalibrateEnabled(false);
@@ -379,11 +379,11 @@ void MaintenanceController::maintExportBtn_Action()
             say(kSelectPrinter);
             return;
         }
-        if (!QFileInfo::exists(ppd::ppdCopyPath(m_view.gport()))) {
+        if (!QFileInfo::exists(UtilityMod::copyToRead(m_view.gport()))) {
             say(kNotCompatible);
             return;
         }
-        if (ppd::getprinteroptions(m_view.gport(), QString(), false) != 0) {
+        if (UtilityMod::readBackQueue(m_view.gport()) != 0) {
             say("Error retrieving settings");
             return;
         }

@@ -5,6 +5,7 @@
 #include "queue/QueueInstall.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace cv::maintenance {
 
@@ -17,20 +18,25 @@ std::optional<QList<QueueRow>> installedQueues()
     const auto queues = CupsState::queues();
     if (!queues)
         return std::nullopt;
-    // Queue names compare without regard to case, as the scheduler compares them.
-    QHash<QString, QString> descriptions;
+    // Queue names compare without regard to case, as the scheduler compares
+    // them: one queue is one row, named as the scheduler names it, however
+    // many copies an earlier version left in other letter case.
+    QHash<QString, const CupsState::Queue*> byName;
     for (const CupsState::Queue& q : *queues)
-        descriptions.insert(q.name.toLower(), q.info);
+        byName.insert(q.name.toLower(), &q);
+    QSet<QString> listed;
     for (const UtilityMod::PpdCopy& copy : copies) {
         if (!isValidQueueName(copy.queue))
             continue;
-        const auto it = descriptions.constFind(copy.queue.toLower());
-        if (it == descriptions.cend())
+        const QString key = copy.queue.toLower();
+        const auto it = byName.constFind(key);
+        if (it == byName.cend() || listed.contains(key))
             continue;
-        const QString name = it->trimmed();
+        const QString name = (*it)->info.trimmed();
         if (name.isEmpty() || name == QLatin1String("Corvantis Thermal Setup"))
             continue;
-        rows.append({ name, copy.queue });
+        listed.insert(key);
+        rows.append({ name, (*it)->name });
     }
     return rows;
 }

@@ -1,11 +1,13 @@
 #include "maintenance/QueueRebuild.h"
 
 #include "platform/DialogService.h"
+#include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
 #include "ppd/QueueName.h"
 #include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
+#include "queue/QueueLock.h"
 #include "settings/UtilityMod.h"
 
 #include <QDir>
@@ -13,9 +15,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 // libcups opens a PPD as the scheduler will.
@@ -59,54 +58,68 @@ QString ppdProblem(const QString& path)
     return {};
 }
 
-bool installQueue(int kind, bool printTest, QString* ppdError)
+bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::InstallPlan* done)
 {
     auto fail = [&](const QString& why) {
         if (ppdError)
             *ppdError = why;
         return false;
     };
-    const QString queue = UtilityMod::installQueueName(kind);
+    QString queue = UtilityMod::installQueueName(kind);
     if (const QString problem = queueNameProblem(queue); !problem.isEmpty())
         return fail(problem);
-    // A rebuild cut short before is finished or undone first.
-    UtilityMod::settleRebuild(queue);
+    UtilityMod::InstallPlan plan;
+    {
+        // One change of the queues at a time, from the settling to the copy.
+        const UtilityMod::QueueLock lock;
+        if (!lock.held())
+            return fail(lock.problem());
+        // A queue the scheduler has already, in whatever letter case, keeps
+        // its name and its one copy.
+        queue = UtilityMod::schedulerName(queue);
+        // A rebuild cut short before is finished or undone first.
+        UtilityMod::settleRebuild(queue);
 
-    // The copy changes only after the scheduler took the new PPD, so that at
-    // every point the copy and the scheduler's PPD are of one generation; in
-    // between, the new PPD waits in the pending file.
-    const QString copy = UtilityMod::ppdCopyOf(queue);
-    const QString pending = UtilityMod::pendingCopyOf(queue);
-    const QString ppdLocKey = QStringLiteral("PPDLoc");
-    auto giveUp = [&](const QString& why) {
-        QFile::remove(pending);
+        // The copy changes only after the scheduler took the new PPD, so that
+        // at every point the copy and the scheduler's PPD are of one
+        // generation; in between, the new PPD waits in the pending file.
+        const QString copy = UtilityMod::ppdCopyOf(queue);
+        const QString pending = UtilityMod::pendingCopyOf(queue);
+        const QString ppdLocKey = QStringLiteral("PPDLoc");
+        auto giveUp = [&](const QString& why) {
+            removeEntry(pending);
+            UtilityMod::printerVars.setText(ppdLocKey, copy);
+            return fail(why);
+        };
+        const ppd::PpdWriteResult made = UtilityMod::MakeQueuePPD(queue, pending);
+        if (!made.ok)
+            return giveUp(made.error);
+        reached(RebuildStep::NewPpdWritten);
+        if (const QString problem = ppdProblem(made.path); !problem.isEmpty())
+            return giveUp(problem);
+        // createQueue tells the user what went wrong when it fails. Should
+        // the scheduler have taken the PPD all the same, it becomes the copy.
+        if (!UtilityMod::createQueue(kind, &plan)) {
+            if (UtilityMod::settleRebuild(queue) == UtilityMod::Settled::Unknown)
+                removeEntry(pending);
+            UtilityMod::printerVars.setText(ppdLocKey, copy);
+            return false;
+        }
+        reached(RebuildStep::SchedulerChanged);
+        // The copy is written anew from what was made, never by moving the
+        // pending entry, which another account may have replaced meanwhile.
+        QString why;
+        if (!ppd::writeFileAtomically(copy, made.bytes, &why))
+            return fail(why); // the scheduler has the new PPD; the next settling makes it the copy
+        removeEntry(pending);
+        for (const QString& other : UtilityMod::copiesInOtherCase(queue))
+            removeEntry(other); // one queue, one copy
         UtilityMod::printerVars.setText(ppdLocKey, copy);
-        return fail(why);
-    };
-    const ppd::PpdWriteResult made = UtilityMod::MakePPD(kind, pending);
-    if (!made.ok)
-        return giveUp(made.error);
-    reached(RebuildStep::NewPpdWritten);
-    if (const QString problem = ppdProblem(made.path); !problem.isEmpty())
-        return giveUp(problem);
-    // createQueue tells the user what went wrong when it fails. Should the
-    // scheduler have taken the PPD all the same, it becomes the copy.
-    if (!UtilityMod::createQueue(kind, nullptr)) {
-        if (UtilityMod::settleRebuild(queue) == UtilityMod::Settled::Unknown)
-            QFile::remove(pending);
-        UtilityMod::printerVars.setText(ppdLocKey, copy);
-        return false;
+        reached(RebuildStep::CopyReplaced);
     }
-    reached(RebuildStep::SchedulerChanged);
-    const QByteArray from = QFile::encodeName(pending);
-    const QByteArray to = QFile::encodeName(copy);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        // The scheduler has the new PPD; the next read makes it the copy.
-        return fail(QStringLiteral("Cannot replace %1: %2").arg(copy, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    UtilityMod::printerVars.setText(ppdLocKey, copy);
-    reached(RebuildStep::CopyReplaced);
-    UtilityMod::finishInstall(queue, printTest);
+    if (done)
+        *done = plan;
+    UtilityMod::finishInstall(plan.queue, printTest);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queue/QueueInstall.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,10 +23,13 @@ namespace cv::maintenance {
 bool rebuildQueue(bool printTest);
 
 // What rebuildQueue does, for a queue of connection kind `kind`, also for the
-// wizard's Install (a new queue, or one replaced under the same name). On
-// false, `ppdError` holds why the PPD could not be made or put in place, for
-// the caller to show, or stays empty when lpadmin failed (the user was told).
-bool installQueue(int kind, bool printTest, QString* ppdError);
+// wizard's Install and cv-dev install (a new queue, or one replaced under the
+// same name, which the scheduler compares without regard to letter case: the
+// queue and its copy keep the scheduler's name). The whole change holds the
+// QueueLock. On false, `ppdError` holds why the PPD could not be made or put
+// in place, for the caller to show, or stays empty when lpadmin failed (the
+// user was told). On true, `done` (may be null) receives what lpadmin ran.
+bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::InstallPlan* done = nullptr);
 
 // The steps of a rebuild, in order.
 enum class RebuildStep {

@@ -2,17 +2,20 @@
 
 #include "app/AppState.h"
 #include "platform/SafeFiles.h"
+#include "platform/SystemPaths.h"
 #include "ppd/PpdReadBack.h"
 #include "ppd/PpdRules.h"
 #include "ppd/QuasiSet.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 #include "sizes/LabelSizeList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -32,6 +35,28 @@ bool inchesIn(const QString& s, double max)
         return false;
     const double v = s.toDouble();
     return v > 0 && v <= max;
+}
+
+// Empty unless `path`, links followed, names a file in the PPD folder (or
+// below it): a settings file is never written over a queue's copy or beside it.
+QString ppdFolderProblem(const QString& path)
+{
+    const QString folder = QFileInfo(SystemPaths::instance().ppdFolder()).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo target(path);
+    QString where;
+    if (target.exists())
+        where = QFileInfo(target.canonicalFilePath()).absolutePath();
+    else if (target.isSymLink())
+        where = QFileInfo(target.symLinkTarget()).absoluteDir().canonicalPath();
+    else
+        where = target.absoluteDir().canonicalPath();
+    if (where != folder && !where.startsWith(folder + QLatin1Char('/')))
+        return {};
+    return QStringLiteral("Settings files are not saved in the folder of the printers' PPD copies (%1). "
+                          "Choose another folder.")
+        .arg(folder);
 }
 
 QString quoted(const QString& s)
@@ -108,6 +133,8 @@ QString writeSettingsFile(const QString& path, const QString& text)
     // stays as it is.
     if (const QString problem = replaceableFileProblem(path); !problem.isEmpty())
         return problem;
+    if (const QString problem = ppdFolderProblem(path); !problem.isEmpty())
+        return problem;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -126,12 +153,13 @@ QString writeSettingsFile(const QString& path, const QString& text)
 QString exportQueue(const QString& queue, const QString& path)
 {
     // A copy left behind by a queue that is gone is not a queue's settings.
-    const std::optional<bool> exists = UtilityMod::queueExists(queue);
-    if (!exists)
+    const std::optional<UtilityMod::QueueNow> now = UtilityMod::schedulerQueue(queue);
+    if (!now)
         return QStringLiteral("The print system does not answer, so the printer's settings cannot be checked.");
-    if (!*exists)
+    if (now->name.isEmpty())
         return QStringLiteral("There is no printer queue %1.").arg(quoted(queue));
-    if (ppd::getprinteroptions(queue, QString(), false) != 0)
+    // The copy is named as the scheduler names the queue.
+    if (UtilityMod::readBackQueue(now->name) != 0)
         return QStringLiteral("Error retrieving settings");
     QString error;
     const QString text = exportText(&error);
@@ -170,55 +198,23 @@ ImportCheck checkSettingsFile(const QByteArray& bytes)
         return out;
     }
 
-    // The settings: QuasiSet lines only, each with known keys and fitting values.
-    static const QRegularExpression quasiLine(QStringLiteral("^\\*QuasiSet[0-9]{1,4}: \"[^\"]*\"$"));
+    // The settings: QuasiSet lines only, each with known keys and fitting
+    // values, as a queue's copy is read too.
     PrinterVars named;
-    bool anyQuasiSet = false;
     int lineNumber = 0;
     for (const QString& line : lines.header) {
         ++lineNumber;
-        if (!quasiLine.match(line).hasMatch()) {
+        if (!ppd::isSettingsLine(line)) {
             // The line itself is not shown: the file may be anything.
             out.error = QStringLiteral("Line %1 of the file is not a printer setting.").arg(lineNumber);
             return out;
         }
-        anyQuasiSet = true;
     }
-    if (!anyQuasiSet) {
+    if (lines.header.isEmpty()) {
         out.error = QStringLiteral("The file holds no printer settings.");
         return out;
     }
-    // A second marker inside a line would start a chunk of its own and cut
-    // the value before it: the value is refused, never taken cut.
-    for (const QString& line : lines.header) {
-        const QString chunk = line.mid(line.indexOf(QLatin1Char('"')) + 1);
-        for (const QString& element : chunk.split(QLatin1Char(';'))) {
-            if (ppd::holdsQuasiSetMarker(element)) {
-                out.error = ppd::quasiSetMarkerProblem(element.section(QLatin1Char('='), 0, 0));
-                return out;
-            }
-        }
-    }
-    const ppd::SettingsText parsed = ppd::parseSettingsText(lines.header.join(CR), true);
-    // Only the names of known settings are shown, never what the file holds.
-    int settingNumber = 0;
-    for (const auto& [key, value] : parsed.settings) {
-        ++settingNumber;
-        const settings::SettingKey* known = settings::findSettingKey(key);
-        if (!known) {
-            out.error = QStringLiteral("Setting %1 of the file is not one this program knows.").arg(settingNumber);
-            return out;
-        }
-        if (!settings::valueFits(known->kind, value)) {
-            out.error = QStringLiteral("The setting %1 has a value that is not allowed.")
-                            .arg(quoted(QLatin1String(known->key)));
-            return out;
-        }
-        if (known->kind != settings::ValueKind::Internal)
-            named.setText(key, value);
-    }
-    const QString problem = ppd::quasiSetProblem(named);
-    if (!problem.isEmpty()) {
+    if (const QString problem = ppd::settingsLinesProblem(lines.header, &named); !problem.isEmpty()) {
         out.error = problem;
         return out;
     }

@@ -23,11 +23,14 @@ inline constexpr const char* kCannotImport = "These printer settings cannot be i
 QString exportText(QString* error = nullptr);
 
 // Writes `text` as UTF-8 to `path` through a temporary file that replaces the
-// old one only once everything was written. Empty on success, else why not.
+// old one only once everything was written. Only a file or a new name is
+// written, and never in the PPD folder (a queue's copy, or a link to one).
+// Empty on success, else why not.
 QString writeSettingsFile(const QString& path, const QString& text);
 
-// Reads the queue `queue` back from its PPD copy and writes its settings file
-// to `path`. Empty on success, else the message to show.
+// Reads the queue `queue` (its name in any letter case) back from its PPD
+// copy and writes its settings file to `path`. Empty on success, else the
+// message to show.
 QString exportQueue(const QString& queue, const QString& path);
 
 // Reads the settings file `path` for an import: a regular file only (a

@@ -1,5 +1,6 @@
 #include "platform/SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -30,6 +31,24 @@ QString kindOf(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return QStringLiteral("a device");
     return QStringLiteral("a special file");
+}
+
+// Reads the open file `fd` (named `path`) into `bytes`, up to `maxBytes`
+// bytes. Empty, or the system's reason.
+QString readOpenFile(int fd, const QString& path, qsizetype maxBytes, QByteArray* bytes)
+{
+    while (bytes->size() < maxBytes) {
+        char chunk[16384];
+        const ssize_t n = ::read(fd, chunk, size_t(qMin<qsizetype>(sizeof chunk, maxBytes - bytes->size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+        if (n == 0)
+            break;
+        bytes->append(chunk, qsizetype(n));
+    }
+    return {};
 }
 
 } // namespace
@@ -76,17 +95,8 @@ QString readRegularFile(const QString& path, qsizetype maxBytes, QByteArray* byt
         problem = QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
     else if (!S_ISREG(st.st_mode))
         problem = QStringLiteral("%1 is %2, not a file.").arg(path, kindOf(st.st_mode));
-    while (problem.isEmpty() && bytes->size() < maxBytes) {
-        char chunk[16384];
-        const ssize_t n = ::read(fd, chunk, size_t(qMin<qsizetype>(sizeof chunk, maxBytes - bytes->size())));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            problem = QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
-        if (n <= 0)
-            break;
-        bytes->append(chunk, qsizetype(n));
-    }
+    if (problem.isEmpty())
+        problem = readOpenFile(fd, path, maxBytes, bytes);
     ::close(fd);
     if (!problem.isEmpty())
         bytes->clear();
@@ -114,6 +124,57 @@ QString replaceableFileProblem(const QString& path)
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("%1 is %2, not a file; it was left as it is.").arg(path, kindOf(st.st_mode));
     return {};
+}
+
+QString readOwnRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes)
+{
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (::lstat(name.constData(), &st) != 0)
+        return QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+    // Looked at before it is opened, so that a device is never opened.
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("%1 is a link, not a file.").arg(path);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1 is %2, not a file.").arg(path, kindOf(st.st_mode));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? QStringLiteral("%1 is a link, not a file.").arg(path)
+                              : QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+    QString problem;
+    // The open file itself is judged: the entry may have changed since.
+    if (::fstat(fd, &st) != 0)
+        problem = QStringLiteral("Cannot read %1: %2").arg(path, systemReason(errno));
+    else if (!S_ISREG(st.st_mode))
+        problem = QStringLiteral("%1 is %2, not a file.").arg(path, kindOf(st.st_mode));
+    else if (st.st_nlink != 1)
+        problem = QStringLiteral("%1 is a file with another name as well (a hard link).").arg(path);
+    else if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        problem = QStringLiteral("%1 belongs to another account.").arg(path);
+    else if (st.st_size > maxBytes)
+        problem = QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(maxBytes);
+    if (problem.isEmpty())
+        problem = readOpenFile(fd, path, maxBytes + 1, bytes);
+    if (problem.isEmpty() && bytes->size() > maxBytes)
+        problem = QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(maxBytes);
+    ::close(fd);
+    if (!problem.isEmpty())
+        bytes->clear();
+    return problem;
+}
+
+bool removeEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(st.st_mode))
+        QDir(path).removeRecursively(); // removes links inside, never what they point to
+    else
+        ::unlink(name.constData());
+    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
 }
 
 } // namespace cv

@@ -32,4 +32,16 @@ QString readWholeRegularFile(const QString& path, qsizetype maxBytes, QByteArray
 // (a folder, a pipe, a device), naming the path; it must then be left alone.
 QString replaceableFileProblem(const QString& path);
 
+// Reads the file `path` only when it is one this account wrote in a folder
+// other accounts may write into: a regular file, not a link (never
+// followed), with no other name (one link only), owned by the effective user
+// or by root, of at most `maxBytes` bytes. Empty on success; otherwise what
+// it is instead, naming the path; `bytes` is then empty.
+QString readOwnRegularFile(const QString& path, qsizetype maxBytes, QByteArray* bytes);
+
+// Removes the entry `path` itself, whatever it is: a link (never what it
+// points to), a file, a pipe, or a folder with all it holds (links inside are
+// removed, never followed). True when nothing is left at `path`.
+bool removeEntry(const QString& path);
+
 } // namespace cv

@@ -434,7 +434,7 @@ PpdBuild buildPpdText(const QString& templateText, const PrinterVars& input, con
     try {
         // 1-6: header values and the settings lines.
         put("@!VERSION", ctx.shortVersion);
-        put("@!PRNAME", ppdFileNameFor(text("Name")));
+        put("@!PRNAME", ctx.fileName.isEmpty() ? ppdFileNameFor(text("Name")) : ctx.fileName);
         put("@!!QUASISECT", quasiSetLines(vars, eol, spe));
         put("@!SUPPORTLOC", ctx.driverFolder);
         put("@!MAKE", modelNameText(text("Make")));

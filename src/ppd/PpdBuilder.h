@@ -21,6 +21,9 @@ struct PpdContext {
     QString rasterName; // the edition's raster filter (UtilityMod::rasterName)
     QString eol = QStringLiteral("\r");
     QString spe = QStringLiteral("\"");
+    // "@!PRNAME": the name of the file the PPD is written to; empty: the copy
+    // name of the record's `Name` (ppdFileNameFor).
+    QString fileName;
 };
 
 // The context of the running program: version, driver folder under the

@@ -5,12 +5,14 @@
 #include "platform/SystemPaths.h"
 #include "ppd/QuasiSet.h"
 #include "ppd/QueueName.h"
-#include "queue/PendingCopy.h"
 #include "settings/HelperMod.h"
+#include "settings/SettingKeys.h"
 #include "settings/UtilityMod.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -84,6 +86,7 @@ void readPageSizes(const QString& text, SettingsText& out)
     const QString keyword = after.left(after.indexOf(CR)).trimmed(); // the rest of the default line
     if (keyword.isEmpty())
         return;
+    out.defaultKeyword = keyword;
 
     const QString anchor = keyword + CR;
     const qsizetype p = after.indexOf(anchor);
@@ -96,6 +99,7 @@ void readPageSizes(const QString& text, SettingsText& out)
     const qsizetype close = stretch.indexOf(QStringLiteral("*CloseUI: *PageSize"));
     if (close >= 0)
         stretch.truncate(close);
+    out.pageSizesClosed = close >= 0;
 
     const QString boxOpen = QStringLiteral("<</PageSize[");
     // The box ends at its bracket, whatever follows it ("/ImagingBBox null"
@@ -190,6 +194,108 @@ SettingsText parseSettingsText(const QString& input, bool fromList)
     return out;
 }
 
+bool isSettingsLine(const QString& line)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\*QuasiSet[0-9]{1,4}: \"[^\"]*\"$"));
+    return whole.match(line).hasMatch();
+}
+
+QString settingsLinesProblem(const QStringList& lines, PrinterVars* named)
+{
+    // A second marker inside a value would start a chunk of its own and cut
+    // the value before it: the value is refused, never taken cut.
+    for (const QString& line : lines) {
+        const QString chunk = line.mid(line.indexOf(QLatin1Char('"')) + 1);
+        for (const QString& element : chunk.split(QLatin1Char(';'))) {
+            if (holdsQuasiSetMarker(element))
+                return quasiSetMarkerProblem(element.section(QLatin1Char('='), 0, 0));
+        }
+    }
+    const SettingsText parsed = parseSettingsText(lines.join(CR), true);
+    // Only the names of known settings are shown, never what the text holds.
+    PrinterVars taken;
+    int number = 0;
+    for (const auto& [key, value] : parsed.settings) {
+        ++number;
+        const settings::SettingKey* known = settings::findSettingKey(key);
+        if (!known)
+            return QStringLiteral("Setting %1 is not one this program knows.").arg(number);
+        if (!settings::valueFits(known->kind, value))
+            return QStringLiteral("The setting \"%1\" has a value that is not allowed.").arg(QLatin1String(known->key));
+        if (known->kind != settings::ValueKind::Internal)
+            taken.setText(key, value);
+    }
+    if (const QString problem = quasiSetProblem(taken); !problem.isEmpty())
+        return problem;
+    if (named)
+        *named = taken;
+    return {};
+}
+
+QString copyProblem(const QString& input, const QString& path)
+{
+    QString text = input;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), CR);
+    const QStringList lines = text.split(CR);
+    if (!lines.first().startsWith(QLatin1String("*PPD-Adobe:")))
+        return QStringLiteral("%1 is not a printer description (PPD).").arg(path);
+
+    // The writer names the file in *PCFileName and ends with "*% End of" and
+    // that name: a copy without that line is cut short, or another program's.
+    QString fileName;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("*PCFileName:"))) {
+            fileName = chunkOf(line);
+            break;
+        }
+    }
+    if (fileName.isEmpty() || !lines.contains(QStringLiteral("*% End of ") + fileName))
+        return QStringLiteral("%1 is not a whole printer description of this program: it is cut short, or another "
+                              "program wrote it.")
+            .arg(path);
+
+    QStringList settingsLines;
+    for (const QString& line : lines) {
+        if (!holdsQuasiSetMarker(line))
+            continue;
+        if (!isSettingsLine(line))
+            return QStringLiteral("%1 holds a line of printer settings that is not whole.").arg(path);
+        settingsLines << line;
+    }
+    if (settingsLines.isEmpty())
+        return QStringLiteral("%1 holds no printer settings (no *QuasiSet line).").arg(path);
+    if (const QString problem = settingsLinesProblem(settingsLines); !problem.isEmpty())
+        return QStringLiteral("%1: %2").arg(path, problem);
+
+    const SettingsText parsed = parseSettingsText(text, false);
+    if (!parsed.problem.isEmpty())
+        return QStringLiteral("%1: %2").arg(path, parsed.problem);
+    if (!parsed.pageSizesClosed)
+        return QStringLiteral("%1 holds no whole list of page sizes.").arg(path);
+    if (parsed.sizes.isEmpty() && parsed.defaultKeyword.compare(QLatin1String("cvtExtrac"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("%1 holds no label size.").arg(path);
+    return {};
+}
+
+QString readCopy(const QString& path, QString* text)
+{
+    text->clear();
+    QByteArray bytes;
+    if (const QString problem = readPpdFile(path, &bytes); !problem.isEmpty())
+        return problem;
+    if (bytes.isEmpty())
+        return {}; // an empty copy reads as no text
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decode(bytes); // the PPD declares and is written in UTF-8
+    if (decode.hasError() || decoded.contains(QChar(0)))
+        return QStringLiteral("%1 is not a printer description of this program (it is not UTF-8 text).").arg(path);
+    if (const QString problem = copyProblem(decoded, path); !problem.isEmpty())
+        return problem;
+    *text = decoded;
+    return {};
+}
+
 QString readPpdFile(const QString& path, QByteArray* bytes)
 {
     return readWholeRegularFile(path, kMaxPpdBytes, bytes);
@@ -200,38 +306,19 @@ QString ppdCopyPath(const QString& printerName)
     return SystemPaths::instance().ppdFolder() + ppdFileNameFor(printerName);
 }
 
-int getprinteroptions(const QString& printerName, const QString& settingsText, bool fromList)
-{
-    QString text = settingsText;
-    const bool fromFile = settingsText.isEmpty();
-    if (fromFile) {
-        // A rebuild of this queue cut short is finished or undone first.
-        UtilityMod::settleRebuild(queueNameFor(printerName));
-        const QString path = ppdCopyPath(printerName);
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
-            DialogService::instance().message(QStringLiteral("This printer is not compatible with this installer"));
-            return 1;
-        }
-        QByteArray bytes;
-        const QString problem = readPpdFile(path, &bytes);
-        if (!problem.isEmpty()) {
-            DialogService::instance().message(
-                QStringLiteral("This printer is not compatible with this installer"), problem);
-            return 1;
-        }
-        text = QString::fromUtf8(bytes); // the PPD declares and is written in UTF-8
-    }
-    if (text.isEmpty())
-        return 1;
+namespace {
 
+const char* const kNotCompatible = "This printer is not compatible with this installer";
+
+// Applies `text` (never empty) to the record, the model and the sizes.
+int applyText(const QString& text, bool fromList, bool fromFile)
+{
     const SettingsText parsed = parseSettingsText(text, fromList);
     if (!parsed.problem.isEmpty()) {
         // Nothing is taken from a text that holds a size the program cannot use.
-        DialogService::instance().message(
-            QStringLiteral("This printer is not compatible with this installer"), parsed.problem);
+        DialogService::instance().message(QString::fromLatin1(kNotCompatible), parsed.problem);
         return 1;
     }
-
     // Start from the defaults so that nothing leaks from the printer read
     // before; the tab in use decides isInstalling, never the text.
     PrinterVars& vars = UtilityMod::printerVars;
@@ -264,6 +351,32 @@ int getprinteroptions(const QString& printerName, const QString& settingsText, b
     UtilityMod::defaultSizeIndex = parsed.defaultSizeIndex;
     UtilityMod::checkDefaultSizeIndex();
     return 0;
+}
+
+} // namespace
+
+int readBackCopy(const QString& path)
+{
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+        DialogService::instance().message(QString::fromLatin1(kNotCompatible));
+        return 1;
+    }
+    QString text;
+    const QString problem = readCopy(path, &text);
+    if (!problem.isEmpty()) {
+        DialogService::instance().message(QString::fromLatin1(kNotCompatible), problem);
+        return 1;
+    }
+    if (text.isEmpty())
+        return 1;
+    return applyText(text, false, true);
+}
+
+int getprinteroptions(const QString& printerName, const QString& settingsText, bool fromList)
+{
+    if (settingsText.isEmpty())
+        return readBackCopy(ppdCopyPath(printerName));
+    return applyText(settingsText, fromList, false);
 }
 
 } // namespace cv::ppd

@@ -117,11 +117,16 @@ ppd::PpdWriteResult MakePPD(int kind)
 
 ppd::PpdWriteResult MakePPD(int kind, const QString& target)
 {
+    // Named after the queue the installation creates, whatever renames it.
+    return MakeQueuePPD(installQueueName(kind), target);
+}
+
+ppd::PpdWriteResult MakeQueuePPD(const QString& queue, const QString& target)
+{
     ppd::PpdWriteResult result;
     const QString folder = SystemPaths::instance().ppdFolder();
-    // Named after the queue the installation creates, whatever renames it.
-    const QString queue = installQueueName(kind);
-    result.path = target.isEmpty() ? folder + queue + QStringLiteral(".PPD") : target;
+    const QString fileName = queue + QStringLiteral(".PPD");
+    result.path = target.isEmpty() ? folder + fileName : target;
     // A name the scheduler would refuse leaves no copy of a queue that is never made.
     result.error = queueNameProblem(queue);
     if (!result.error.isEmpty())
@@ -132,8 +137,10 @@ ppd::PpdWriteResult MakePPD(int kind, const QString& target)
         result.error = QStringLiteral("The PPD template %1 is missing or empty.").arg(ppd::templatePath());
         return result;
     }
-    ppd::PpdBuild build
-        = ppd::buildPpdText(templ, printerVars, sizes, defaultSizeIndex, ppd::currentContext(), &ppd::reducedSizes());
+    // The PPD names itself as the file it is written to.
+    ppd::PpdContext context = ppd::currentContext();
+    context.fileName = fileName;
+    ppd::PpdBuild build = ppd::buildPpdText(templ, printerVars, sizes, defaultSizeIndex, context, &ppd::reducedSizes());
     if (!build.ok()) {
         result.error = build.error;
         return result;
@@ -143,7 +150,8 @@ ppd::PpdWriteResult MakePPD(int kind, const QString& target)
     if (folderPath.endsWith(QLatin1Char('/')))
         folderPath.chop(1);
     DriverMod::enableWriting(folderPath);
-    if (!ppd::writeFileAtomically(result.path, build.text.toUtf8(), &result.error))
+    const QByteArray bytes = build.text.toUtf8();
+    if (!ppd::writeFileAtomically(result.path, bytes, &result.error))
         return result;
 
     // The file is in place: keep what the PPD decided.
@@ -159,6 +167,7 @@ ppd::PpdWriteResult MakePPD(int kind, const QString& target)
         ppd::reducedSizes().add(original);
     }
     printerVars.setText(QStringLiteral("PPDLoc"), result.path);
+    result.bytes = bytes;
     result.ok = true;
     return result;
 }

@@ -10,6 +10,7 @@ struct PpdWriteResult {
     bool ok = false;
     QString path; // the PPD copy (written or, on failure, the one meant)
     QString error; // why nothing was written; the old copy is untouched
+    QByteArray bytes; // what was written
 };
 
 // Path of the template in the bundle's resources.
@@ -40,7 +41,8 @@ QString zpl();
 // defaultSizeIndex and writes it as the queue's PPD copy
 // "<PPD folder>/<queue name>.PPD", the queue being the one an installation
 // over `kind` creates (UtilityMod::installQueueName); without `kind`, the
-// kind of the record's `Connection`. On success PPDLoc holds the copy's path and
+// kind of the record's `Connection`. The PPD names itself ("@!PRNAME",
+// *PCFileName) by that file name. On success PPDLoc holds the copy's path and
 // the record and sizes carry the changes the PPD made (DPIOpts, Language, the
 // Dymo edition's reduced sizes). On failure nothing changes, the old copy stays,
 // and the result says why; it shows no message.
@@ -49,6 +51,10 @@ QString zpl();
 // The same, written to `target` in the PPD folder instead of the copy (a
 // rebuild's pending file); PPDLoc then holds `target`.
 [[nodiscard]] ppd::PpdWriteResult MakePPD(int kind, const QString& target);
+// The PPD of the queue `queue` (the queue an installation creates, as the
+// scheduler names it), written to `target`. The PPD names itself
+// ("@!PRNAME", *PCFileName) as the copy "<queue>.PPD".
+[[nodiscard]] ppd::PpdWriteResult MakeQueuePPD(const QString& queue, const QString& target);
 
 // The *Resolution choice lines of a comma-separated list of resolutions.
 QString MakeDPIs(const QString& list);

@@ -1,19 +1,43 @@
 #include "queue/PendingCopy.h"
 
+#include "platform/DialogService.h"
+#include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdReadBack.h"
+#include "ppd/PpdWriter.h"
 #include "queue/CupsState.h"
+#include "queue/QueueLock.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <cstdio>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace cv::UtilityMod {
 
 namespace {
 
 const QString kPendingEnd = QStringLiteral(".PPD.pending");
+
+QStringList folderEntries()
+{
+    return QDir(SystemPaths::instance().ppdFolder())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The temporary files of writes into the pending file of `queue` (the
+// writer's ".<name>.XXXXXX").
+bool isPendingTemporary(const QString& entry, const QString& queue)
+{
+    const QString head = QLatin1Char('.') + queue + kPendingEnd + QLatin1Char('.');
+    return entry.size() == head.size() + 6 && entry.startsWith(head);
+}
+
+void tellRemoved(const QString& why)
+{
+    DialogService::instance().message(
+        QStringLiteral("An entry of the PPD folder that this program did not write was removed."), why);
+}
 
 } // namespace
 
@@ -25,6 +49,26 @@ QString ppdCopyOf(const QString& queue)
 QString pendingCopyOf(const QString& queue)
 {
     return SystemPaths::instance().ppdFolder() + QLatin1Char('.') + queue + kPendingEnd;
+}
+
+QStringList copiesInOtherCase(const QString& queue)
+{
+    const QString exact = queue + QStringLiteral(".PPD");
+    QStringList out;
+    for (const QString& entry : folderEntries()) {
+        if (entry != exact && entry.compare(exact, Qt::CaseInsensitive) == 0)
+            out << SystemPaths::instance().ppdFolder() + entry;
+    }
+    return out;
+}
+
+QString copyToRead(const QString& queue)
+{
+    const QString exact = ppdCopyOf(queue);
+    if (QFileInfo(exact).exists() || QFileInfo(exact).isSymLink())
+        return exact;
+    const QStringList others = copiesInOtherCase(queue);
+    return others.isEmpty() ? exact : others.first();
 }
 
 QByteArray comparableText(const QByteArray& ppd)
@@ -39,29 +83,41 @@ QByteArray comparableText(const QByteArray& ppd)
 
 Settled settleRebuild(const QString& queue)
 {
+    // What a write cut short left is never anyone's copy.
+    for (const QString& entry : folderEntries()) {
+        if (isPendingTemporary(entry, queue))
+            removeEntry(SystemPaths::instance().ppdFolder() + entry);
+    }
+
     const QString pending = pendingCopyOf(queue);
     const QFileInfo info(pending);
     if (!info.exists() && !info.isSymLink())
         return Settled::Nothing;
+    QByteArray waiting;
+    if (const QString refused = readOwnRegularFile(pending, ppd::kMaxPpdBytes, &waiting); !refused.isEmpty()) {
+        removeEntry(pending);
+        tellRemoved(refused);
+        return Settled::Removed;
+    }
     const CupsState::PpdRead scheduler = CupsState::schedulerPpd(queue);
     if (!scheduler.answered)
         return Settled::Unknown;
-    QByteArray waiting;
-    const bool pendingRead = ppd::readPpdFile(pending, &waiting).isEmpty();
-    if (scheduler.found && scheduler.problem.isEmpty() && pendingRead
-        && comparableText(scheduler.bytes) == comparableText(waiting)) {
-        // The scheduler took the new PPD: it becomes the copy.
-        const QByteArray from = QFile::encodeName(pending);
-        const QByteArray to = QFile::encodeName(ppdCopyOf(queue));
-        return std::rename(from.constData(), to.constData()) == 0 ? Settled::Finished : Settled::Unknown;
+    const bool schedulerRead = scheduler.found && scheduler.problem.isEmpty();
+    if (schedulerRead && comparableText(scheduler.bytes) == comparableText(waiting)) {
+        // The scheduler took the new PPD: it becomes the copy, written anew
+        // from what was read, so that whatever stands at the pending name by
+        // now is never moved over the copy.
+        if (!ppd::writeFileAtomically(ppdCopyOf(queue), waiting))
+            return Settled::Unknown;
+        removeEntry(pending);
+        return Settled::Finished;
     }
     QByteArray copy;
     const bool copyRead = ppd::readPpdFile(ppdCopyOf(queue), &copy).isEmpty();
-    const bool keptOld = scheduler.found && scheduler.problem.isEmpty() && copyRead
-        && comparableText(scheduler.bytes) == comparableText(copy);
-    if (!scheduler.found || keptOld || !pendingRead) {
+    const bool keptOld = schedulerRead && copyRead && comparableText(scheduler.bytes) == comparableText(copy);
+    if (!scheduler.found || keptOld) {
         // The scheduler never took it (or the queue is gone): the copy stays.
-        QFile::remove(pending);
+        removeEntry(pending);
         return Settled::Undone;
     }
     return Settled::Unknown;
@@ -69,14 +125,29 @@ Settled settleRebuild(const QString& queue)
 
 void settleRebuilds()
 {
-    const QString folder = SystemPaths::instance().ppdFolder();
-    const QStringList names = QDir(folder).entryList(
-        { QStringLiteral(".*") + kPendingEnd }, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QString queue = name.mid(1, name.size() - 1 - kPendingEnd.size());
-        if (!queue.isEmpty())
-            settleRebuild(queue);
+    const QueueLock lock;
+    if (!lock.held())
+        return; // another program is at work on the folder; the next start settles
+    static const QRegularExpression pendingName(QStringLiteral("^\\.(.+)\\.PPD\\.pending(\\.[^.]{6})?$"));
+    QStringList queues;
+    for (const QString& entry : folderEntries()) {
+        const auto m = pendingName.match(entry);
+        if (m.hasMatch() && !queues.contains(m.captured(1)))
+            queues << m.captured(1);
     }
+    for (const QString& queue : std::as_const(queues))
+        settleRebuild(queue);
+}
+
+int readBackQueue(const QString& queue)
+{
+    const QueueLock lock;
+    if (!lock.held()) {
+        DialogService::instance().message(QStringLiteral("The printer's settings cannot be read now."), lock.problem());
+        return 1;
+    }
+    settleRebuild(queue);
+    return ppd::readBackCopy(copyToRead(queue));
 }
 
 } // namespace cv::UtilityMod

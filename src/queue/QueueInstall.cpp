@@ -10,6 +10,8 @@
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
 #include "queue/InstallHost.h"
+#include "queue/PendingCopy.h"
+#include "queue/QueueLock.h"
 #include "settings/UtilityMod.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -121,7 +123,7 @@ bool isValidPrinterAddress(const QString& address)
     return true;
 }
 
-InstallPlan planInstall(int kind, bool remoteNow)
+InstallPlan planInstall(int kind, const QueueNow& now)
 {
     InstallPlan plan;
     const QString ppd = textOf(QStringLiteral("PPDLoc"));
@@ -162,6 +164,8 @@ InstallPlan planInstall(int kind, bool remoteNow)
 
     plan.displayName = installDisplayName(kind);
     plan.queue = installQueueName(kind);
+    if (!now.name.isEmpty() && now.name.compare(plan.queue, Qt::CaseInsensitive) == 0)
+        plan.queue = now.name;
 
     if (kind == KindLpd || kind == KindIpp || kind == KindSocket) {
         if (!isValidPrinterAddress(address)) {
@@ -200,7 +204,7 @@ InstallPlan planInstall(int kind, bool remoteNow)
     // The scheduler refuses to change the sharing of a queue it treats as
     // remote: one whose PPD carries *APRemoteQueueID (a Bonjour printer
     // shared by another computer), now or after this call.
-    const bool remote = remoteNow || (!raw && flagOf(QStringLiteral("isShared")));
+    const bool remote = now.remote || (!raw && flagOf(QStringLiteral("isShared")));
 
     // Option words and values alternate; values are quoted in the shell line.
     QList<QPair<QString, QString>> opts;
@@ -220,8 +224,6 @@ InstallPlan planInstall(int kind, bool remoteNow)
             opts.append({QStringLiteral("-P"), ppd});
         opts.append({QStringLiteral("-E"), QString()});
         opts.append({QStringLiteral("-v"), uri});
-        if (!remote)
-            opts.append({QStringLiteral("-o"), QStringLiteral("printer-is-shared=false")});
     }
     QString line = shellQuote(SystemPaths::instance().tool(Tool::Lpadmin));
     for (const auto& [word, value] : opts) {
@@ -238,14 +240,14 @@ InstallPlan planInstall(int kind, bool remoteNow)
 
 bool Installprinter(int kind, bool printTest)
 {
-    QString queue;
-    if (!createQueue(kind, &queue))
+    InstallPlan plan;
+    if (!createQueue(kind, &plan))
         return false;
-    finishInstall(queue, printTest);
+    finishInstall(plan.queue, printTest);
     return true;
 }
 
-bool createQueue(int kind, QString* queue)
+bool createQueue(int kind, InstallPlan* done)
 {
     InstallPlan plan = planInstall(kind);
     if (!plan.error.isEmpty()) {
@@ -257,14 +259,13 @@ bool createQueue(int kind, QString* queue)
         DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" Nothing was changed."));
         return false;
     };
-    if (plan.arguments.contains(QLatin1String("printer-is-shared=false"))) {
-        // The queue made before may be one the scheduler treats as remote.
-        const CupsState::QueueRead now = CupsState::readQueue(plan.queue);
-        if (!now.answered)
-            return silent();
-        if (now.found && now.queue.remote())
-            plan = planInstall(kind, true);
-    }
+    // The queue made before keeps its name as the scheduler spells it, and
+    // may be one the scheduler treats as remote.
+    const std::optional<QueueNow> now = schedulerQueue(plan.queue);
+    if (!now)
+        return silent();
+    if (!now->name.isEmpty())
+        plan = planInstall(kind, *now);
     const CommandResult result = MainMod::doPrintSystemCommand(plan.commandLine);
     if (result.output.contains(QLatin1String(MainMod::kRefusalText))) {
         DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + QLatin1String(MainMod::kRefusalText));
@@ -280,8 +281,8 @@ bool createQueue(int kind, QString* queue)
         DialogService::instance().message(kErrorPrefix + QStringLiteral("\r\r") + why);
         return false;
     }
-    if (queue)
-        *queue = plan.queue;
+    if (done)
+        *done = plan;
     return true;
 }
 
@@ -455,6 +456,24 @@ std::optional<bool> queueExists(const QString& queue)
     return known->contains(queue, Qt::CaseInsensitive);
 }
 
+std::optional<QueueNow> schedulerQueue(const QString& queue)
+{
+    const auto all = CupsState::queues();
+    if (!all)
+        return std::nullopt;
+    for (const CupsState::Queue& q : *all) {
+        if (q.name.compare(queue, Qt::CaseInsensitive) == 0)
+            return QueueNow { q.name, q.remote() };
+    }
+    return QueueNow {};
+}
+
+QString schedulerName(const QString& queue)
+{
+    const std::optional<QueueNow> now = schedulerQueue(queue);
+    return now && !now->name.isEmpty() ? now->name : queue;
+}
+
 QList<PpdCopy> ppdCopies()
 {
     QList<PpdCopy> copies;
@@ -481,20 +500,29 @@ QList<PpdCopy> ppdCopies()
 
 void RemoveOldPPDs()
 {
+    const QueueLock lock;
+    if (!lock.held())
+        return; // another program is changing the copies; the next start looks again
     const QString folder = SystemPaths::instance().ppdFolder();
     const QList<PpdCopy> copies = ppdCopies();
     if (copies.isEmpty())
         return;
 
     // Read the scheduler's queue list once; without it nothing is deleted.
-    const std::optional<QStringList> known = CupsState::queueNames();
+    const auto known = CupsState::queues();
     if (!known)
         return;
-    const QSet<QString> queues(known->cbegin(), known->cend());
+    // Queue names compare without regard to case, as the scheduler compares them.
+    QHash<QString, QString> queues;
+    for (const CupsState::Queue& q : *known)
+        queues.insert(q.name.toLower(), q.name);
 
     for (const PpdCopy& copy : copies) {
-        if (!queues.contains(copy.queue.toLower()))
+        const auto it = queues.constFind(copy.queue.toLower());
+        if (it == queues.cend())
             QFile::remove(folder + copy.fileName);
+        else if (copy.fileName != *it + QStringLiteral(".PPD") && QFileInfo::exists(ppdCopyOf(*it)))
+            QFile::remove(folder + copy.fileName); // a second copy of one queue: the scheduler's name has the one
         QCoreApplication::processEvents();
     }
 }

@@ -26,11 +26,19 @@ struct InstallPlan {
     QString commandLine;    // the shell line: option words bare, every value quoted
     QString error;          // not empty: nothing may run; the message to show
 };
-// The sharing of the queue is switched off, except for a queue the scheduler
-// treats as remote (the record's isShared, whose PPD carries
-// *APRemoteQueueID, or `remoteNow`: the queue as it is now), where the
-// scheduler refuses that option.
-InstallPlan planInstall(int kind, bool remoteNow = false);
+// The queue of the same name (letter case aside) as the scheduler holds it
+// now; an empty name when it has none, or was not asked.
+struct QueueNow {
+    QString name; // as the scheduler names it
+    bool remote = false; // it treats the queue as one of another computer
+};
+// A USB or Bonjour queue (kinds 1 and 5) has its sharing switched off,
+// except for a queue the scheduler treats as remote (the record's isShared,
+// whose PPD carries *APRemoteQueueID, or `now.remote`), where the scheduler
+// refuses that option; a network queue (kinds 2 to 4) is given no sharing
+// option and keeps the scheduler's own (its default for a new queue). An
+// existing queue `now` is named as the scheduler names it.
+InstallPlan planInstall(int kind, const QueueNow& now = {});
 
 // The CUPS queue an installation of the record's printer over `kind` creates:
 // the queue name of the display name, "UPSThermalPrinter" in UPS mode (not for
@@ -44,6 +52,13 @@ int recordConnectionKind();
 // Whether a queue of that name exists in CUPS (read as the user); nullopt when
 // the scheduler does not answer or its queue list cannot be read.
 std::optional<bool> queueExists(const QString& queue);
+// The scheduler's queue of the name `queue`, compared without regard to
+// letter case as the scheduler compares names; nullopt when the scheduler
+// does not answer, an empty name when it has no such queue.
+std::optional<QueueNow> schedulerQueue(const QString& queue);
+// The name the scheduler gives the queue `queue`; `queue` itself when it has
+// none of that name or does not answer.
+QString schedulerName(const QString& queue);
 
 // True when `address` is a host name, an IPv4 address or an IPv6 address in
 // brackets, optionally followed by ":" and a port.
@@ -54,9 +69,9 @@ bool isValidPrinterAddress(const QString& address);
 // finished. True when the queue was created.
 bool Installprinter(int kind, bool printTest);
 // Installprinter in two halves: the lpadmin call (true when the queue was
-// created; `queue` receives its name; on false the user has been told why),
-// then the test label or the report that the installation finished.
-bool createQueue(int kind, QString* queue);
+// created; `done` receives the plan it ran; on false the user has been told
+// why), then the test label or the report that the installation finished.
+bool createQueue(int kind, InstallPlan* done = nullptr);
 void finishInstall(const QString& queue, bool printTest);
 
 // ---- Test label ---------------------------------------------------------
@@ -79,8 +94,10 @@ struct PpdCopy {
 };
 QList<PpdCopy> ppdCopies();
 
-// Deletes the PPD copies whose queue no longer exists in CUPS. Deletes nothing
-// when the scheduler does not answer or its queue list cannot be read.
+// Deletes the PPD copies whose queue no longer exists in CUPS, and second
+// copies of one queue whose names differ from its copy's only in letter case.
+// Deletes nothing when the scheduler does not answer or its queue list cannot
+// be read. Holds the QueueLock.
 void RemoveOldPPDs();
 
 } // namespace cv::UtilityMod

@@ -805,9 +805,15 @@ bool WizardController::makeAndInstall()
 bool WizardController::mayReplaceQueue(int kind)
 {
     const QString queue = UM::installQueueName(kind);
-    if (queue.isEmpty() || !UM::queueExists(queue).value_or(false))
+    if (queue.isEmpty())
         return true;
-    if (DialogService::instance().confirm(QStringLiteral("A printer named %1 already exists. Replace it?").arg(queue)))
+    // The scheduler compares queue names without regard to letter case, and
+    // the question names the queue as it is.
+    const std::optional<UM::QueueNow> now = UM::schedulerQueue(queue);
+    if (!now || now->name.isEmpty())
+        return true;
+    if (DialogService::instance().confirm(
+            QStringLiteral("A printer named %1 already exists. Replace it?").arg(now->name)))
         return true;
     m_view.showPage(kName);
     return false;

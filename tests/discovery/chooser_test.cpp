@@ -200,7 +200,7 @@ TEST_F(Chooser, UsbWithAndWithoutControlStoresTheRouteOfTheChosenRow)
         EXPECT_EQ(v.text("Backend"), c.backend);
         EXPECT_EQ(v.text("Address"), "Label_Maker 2");
         EXPECT_EQ(v.text("Name"), "LabelMaker 2");
-        EXPECT_TRUE(v.flag("isShared")); // imported, kept
+        EXPECT_FALSE(v.flag("isShared")); // the chosen connection's, not the imported file's
         EXPECT_EQ(v.text("Location"), "Dock 4");
         EXPECT_EQ(installs[0].wizardPage, 15);
         EXPECT_EQ(installs[0].tab, Window1::kInstallTab);
@@ -278,6 +278,7 @@ TEST_F(Chooser, NetworkProtocolsStoreTheFormAsTyped)
         EXPECT_EQ(v.flag("DefaultQueue"), !c.untick);
         EXPECT_EQ(v.text("Name"), "Shipping Desk");
         EXPECT_EQ(v.text("Backend"), "imported://backend");
+        EXPECT_FALSE(v.flag("isShared")); // a network printer, whatever the imported file said
 
         w = &printerSelWindow::instance();
         w->setAnimator(&slides);

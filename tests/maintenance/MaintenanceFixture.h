@@ -49,11 +49,12 @@ protected:
             { "-p", queue, "-E", "-v", m_printer.uri(), "-D", description, "-P", ppd });
         ASSERT_TRUE(r.ok()) << r.output.toStdString();
     }
-    // A PPD copy in the driver's PPD folder whose settings name `language`.
+    // A PPD copy in the driver's PPD folder whose settings name `language`,
+    // ending as every copy the writer makes does.
     void addCopy(const QString& fileName, const QString& language = QStringLiteral("Z"))
     {
         m_root.writeFile(QStringLiteral("/Library/Printers/Corvantis/PPDS/") + fileName,
-            kTestPpd + "*QuasiSet0: \"Language=" + language.toUtf8() + ";\"\n");
+            kTestPpd + "*QuasiSet0: \"Language=" + language.toUtf8() + ";\"\n*% End of TEST.PPD\n");
     }
     // A queue and its copy <queue>.PPD.
     void install(const QString& queue, const QString& description, const QString& language = QStringLiteral("Z"))

@@ -4,20 +4,29 @@
 #include "AdjustFixture.h"
 #include "FakeSudo.h"
 
+#include "maintenance/QueueList.h"
+#include "maintenance/QueueRebuild.h"
 #include "maintenance/SettingsTransfer.h"
 #include "platform/Command.h"
 #include "ppd/QueueName.h"
 #include "queue/CupsState.h"
 #include "queue/PendingCopy.h"
+#include "queue/QueueLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -350,7 +359,7 @@ TEST_F(StoredFiles, RebuildKilledAtEachStepIsSettledToTheSchedulersPpd)
             if (atStart) {
                 UM::settleRebuilds();
             } else {
-                ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+                ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
                 EXPECT_EQ(UM::printerVars.text("Location"), c.generation);
             }
             EXPECT_FALSE(QFileInfo::exists(pending));
@@ -369,6 +378,473 @@ TEST_F(StoredFiles, RebuildKilledAtEachStepIsSettledToTheSchedulersPpd)
     m_root.writeFile("/Library/Printers/Corvantis/PPDS/.Gone.PPD.pending", "*PPD-Adobe: \"4.3\"\n");
     UM::settleRebuilds();
     EXPECT_FALSE(QFileInfo::exists(UM::pendingCopyOf("Gone")));
+}
+
+// ---- Entries of the PPD folder the program did not write -------------------------------------
+
+namespace {
+
+struct EntryState {
+    bool exists = false;
+    bool regular = false;
+    nlink_t links = 0;
+    ino_t inode = 0;
+};
+
+EntryState entryOf(const QString& path)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return { true, S_ISREG(st.st_mode), st.st_nlink, st.st_ino };
+}
+
+} // namespace
+
+// A pending entry that is not a regular file this program wrote (a link to
+// the copy or elsewhere, a hard link, a folder, a pipe, another account's
+// file) is removed, never followed, and the user is told; the temporary files
+// of a write cut short are removed too. The copy stays the scheduler's PPD,
+// whichever road settles: the start-up check, the export in the program or in
+// cv-dev, and the import.
+TEST_F(StoredFiles, PendingEntriesThatAreNotOwnFilesAreRemovedNeverFollowed)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString settings = exportedFile();
+    const QByteArray copyBytes = fileBytes(m_copy);
+    const QString pending = UM::pendingCopyOf("ShopPrinter");
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    // A file elsewhere that holds what the scheduler prints, as a planted
+    // file would, and another PPD.
+    const QString twin = m_root.writeFile("/elsewhere/twin.ppd", schedulerPpd("ShopPrinter"));
+    const QString other = m_root.writeFile("/elsewhere/other.ppd", copyBytes + "*% other\r");
+    const QByteArray otherBytes = fileBytes(other);
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* word; // what the message says it is; nullptr: nothing is said
+    };
+    const QList<Case> cases {
+        { "link to the copy, relative", [&] { ASSERT_TRUE(QFile::link("ShopPrinter.PPD", pending)); }, "link" },
+        { "link to the copy, absolute", [&] { ASSERT_TRUE(QFile::link(m_copy, pending)); }, "link" },
+        { "link elsewhere", [&] { ASSERT_TRUE(QFile::link(other, pending)); }, "link" },
+        { "hard link to a file elsewhere",
+            [&] { ASSERT_EQ(::link(QFile::encodeName(twin).constData(), QFile::encodeName(pending).constData()), 0); },
+            "hard link" },
+        { "hard link to the copy",
+            [&] {
+                ASSERT_EQ(::link(QFile::encodeName(m_copy).constData(), QFile::encodeName(pending).constData()), 0);
+            },
+            "hard link" },
+        { "folder",
+            [&] {
+                ASSERT_TRUE(QDir().mkpath(pending));
+                ASSERT_TRUE(QFile::link(m_copy, pending + "/inside"));
+            },
+            "folder" },
+        { "pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(pending).constData(), 0600), 0); }, "pipe" },
+        { "temporary files a write cut short left",
+            [&] {
+                m_root.writeFile("/Library/Printers/Corvantis/PPDS/.ShopPrinter.PPD.pending.Ab12Cd", "*PPD-Adobe");
+                ASSERT_TRUE(QFile::link(m_copy, folder + ".ShopPrinter.PPD.pending.Zz98Yx"));
+            },
+            nullptr },
+    };
+    QList<Case> all = cases;
+    if (::geteuid() == 0) {
+        all.append({ "another account's file",
+            [&] {
+                QFile::copy(twin, pending);
+                ASSERT_EQ(::chown(QFile::encodeName(pending).constData(), 65534, 65534), 0);
+            },
+            "another account" });
+    }
+    const QStringList roads { "start", "export", "cv-dev export", "cv-dev import" };
+    for (const Case& c : all) {
+        for (const QString& road : roads) {
+            SCOPED_TRACE(std::string(c.what) + " / " + road.toStdString());
+            c.plant();
+            m_dialogs.messages.clear();
+            m_dialogs.explanations.clear();
+            QString said;
+            const QString out = m_root.path() + "/out/road.PPrf";
+            QFile::remove(out);
+            if (road == "start") {
+                UM::settleRebuilds();
+                said = m_dialogs.explanations.join('|');
+            } else if (road == "export") {
+                EXPECT_EQ(cv::maintenance::exportQueue("ShopPrinter", out), QString());
+                said = m_dialogs.explanations.join('|');
+            } else {
+                const cv::CommandResult r = road == "cv-dev export" ? cvDev({ "export", "ShopPrinter", "--out", out })
+                                                                    : cvDev({ "import", settings, "ShopPrinter" });
+                EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+                said = r.output;
+            }
+            if (c.word)
+                EXPECT_TRUE(said.contains(c.word)) << said.toStdString();
+            else
+                EXPECT_FALSE(said.contains("removed")) << said.toStdString();
+            // Nothing is left at the pending name or of the temporaries, and
+            // nothing a link led to changed.
+            EXPECT_FALSE(entryOf(pending).exists);
+            EXPECT_EQ(
+                QDir(folder).entryList({ ".ShopPrinter.PPD.pending*" }, QDir::AllEntries | QDir::Hidden | QDir::System),
+                QStringList());
+            EXPECT_EQ(fileBytes(other), otherBytes);
+            // The copy is a file of its own, and the scheduler's PPD.
+            const EntryState copy = entryOf(m_copy);
+            EXPECT_TRUE(copy.regular);
+            EXPECT_EQ(copy.links, nlink_t(1));
+            EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(schedulerPpd("ShopPrinter")));
+            if (road != "cv-dev import")
+                EXPECT_EQ(fileBytes(m_copy), copyBytes);
+            if (road.contains("export"))
+                EXPECT_TRUE(fileBytes(out).contains("Location=Back Room;"));
+        }
+    }
+}
+
+// A copy that is not a whole PPD of this program (text, a link to
+// /etc/passwd, cut short at several points, a second marker inside a
+// settings value, a size that does not parse) is refused with a message by
+// the export in the program and in cv-dev, cv-dev readback, cv-dev import and
+// the Maintenance list: nothing is written and the queue stays as it was.
+TEST_F(StoredFiles, CopiesThatAreNotWholeAreRefusedOnEveryRoad)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false), cv::LabelSize("2 x 1", 2, 1, false) });
+    const QString settings = exportedFile();
+    const QByteArray whole = fileBytes(m_copy);
+    const QByteArray printing = schedulerPpd("ShopPrinter");
+    const qsizetype sizesAt = whole.indexOf("*PageSize w144h72");
+    ASSERT_GT(sizesAt, 0);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes; // empty: a link to /etc/passwd
+    };
+    QByteArray secondMarker = whole;
+    secondMarker.replace("Location=Back Room;", "Location=Bay *QuasiSet9 left;");
+    QByteArray unparsed = whole;
+    unparsed.replace("<</PageSize[144 72]", "<</PageSize[144 seventy-two]");
+    QByteArray unclosedSettings = whole;
+    const qsizetype lineEnd = unclosedSettings.indexOf('\r', unclosedSettings.indexOf("*QuasiSet1:"));
+    ASSERT_EQ(unclosedSettings.at(lineEnd - 1), '"');
+    unclosedSettings.remove(lineEnd - 1, 1);
+    const QList<Case> cases {
+        { "text", "Shop Printer\nBack Room\n" },
+        { "link to /etc/passwd", {} },
+        { "cut short at 3000 bytes", whole.left(3000) },
+        { "cut short in the settings lines", whole.left(whole.indexOf("*QuasiSet2")) },
+        { "cut short between the two sizes", whole.left(sizesAt) },
+        { "cut short before its last line", whole.left(whole.lastIndexOf("*% End of")) },
+        { "cut short in its last line", whole.left(whole.size() - 4) },
+        { "second marker inside a value", secondMarker },
+        { "size that does not parse", unparsed },
+        { "settings line that is not whole", unclosedSettings },
+    };
+    const QString out = m_root.path() + "/out/refused.PPrf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_copy);
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::link("/etc/passwd", m_copy));
+        else
+            m_root.writeFile("/Library/Printers/Corvantis/PPDS/ShopPrinter.PPD", c.bytes);
+
+        m_dialogs.messages.clear();
+        EXPECT_FALSE(cv::maintenance::exportQueue("ShopPrinter", out).isEmpty());
+        EXPECT_EQ(m_dialogs.messages, QStringList({ "This printer is not compatible with this installer" }));
+        EXPECT_FALSE(QFileInfo::exists(out));
+
+        // The list shows the queue; choosing it says the copy cannot be used.
+        m_dialogs.messages.clear();
+        m_controller->refrBtn_Action();
+        ASSERT_EQ(m_view.rows, QList<cv::maintenance::QueueRow>({ { "Shop Printer", "ShopPrinter" } }));
+        m_controller->port_Change();
+        EXPECT_EQ(m_dialogs.messages, QStringList({ "This printer is not compatible with this installer" }));
+        EXPECT_FALSE(m_view.queueButtons);
+
+        for (const QStringList& args : { QStringList { "export", "ShopPrinter", "--out", out },
+                 QStringList { "readback", m_copy }, QStringList { "import", settings, "ShopPrinter" } }) {
+            SCOPED_TRACE(args.first().toStdString());
+            const cv::CommandResult r = cvDev(args);
+            EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+            EXPECT_FALSE(r.output.contains("root:")) << r.output.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out));
+        }
+        EXPECT_EQ(schedulerPpd("ShopPrinter"), printing);
+    }
+
+    // The whole copy again: every road takes it.
+    QFile::remove(m_copy);
+    m_root.writeFile("/Library/Printers/Corvantis/PPDS/ShopPrinter.PPD", whole);
+    EXPECT_EQ(cv::maintenance::exportQueue("ShopPrinter", out), QString());
+    EXPECT_EQ(fileBytes(out), fileBytes(settings));
+    const cv::CommandResult r = cvDev({ "readback", m_copy });
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+}
+
+// Export never writes onto a queue's copy, into the PPD folder or through a
+// link that leads there; the copy stays as it was.
+TEST_F(StoredFiles, ExportNeverWritesIntoThePpdFolder)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray whole = fileBytes(m_copy);
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    QDir().mkpath(m_root.path() + "/out");
+    const QString link = m_root.path() + "/out/link.PPrf";
+    ASSERT_TRUE(QFile::link(m_copy, link));
+    const QString dangling = m_root.path() + "/out/dangling.PPrf";
+    ASSERT_TRUE(QFile::link(folder + "new.PPrf", dangling));
+    for (const QString& target :
+        { m_copy, folder + "Shop.PPrf", QString(folder + "../PPDS/ShopPrinter.PPD"), link, dangling }) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_TRUE(cv::maintenance::exportQueue("ShopPrinter", target).contains("PPD copies"));
+        const cv::CommandResult r = cvDev({ "export", "ShopPrinter", "--out", target });
+        EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+        m_view.exportPath = target;
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        m_controller->maintExportBtn_Action();
+        EXPECT_TRUE(m_dialogs.explanations.join('|').contains("PPD copies"))
+            << m_dialogs.explanations.join('|').toStdString();
+        EXPECT_FALSE(m_dialogs.messages.contains("Export Successful"));
+        EXPECT_EQ(fileBytes(m_copy), whole);
+        EXPECT_TRUE(entryOf(m_copy).regular);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        QStringList({ "ShopPrinter.PPD" }));
+}
+
+// Importing a sharing value that does not match the queue keeps the queue's
+// own: a direct queue never becomes one of another computer (whose PPD
+// carries *APRemoteQueueID), there and back.
+TEST_F(StoredFiles, ImportedSharingNeverChangesWhatKindOfQueueItIs)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString original = exportedFile();
+    ASSERT_TRUE(fileBytes(original).contains("isShared=False;"));
+    const QString shared = m_root.writeFile("/out/shared.PPrf",
+        QString::fromUtf8(fileBytes(original))
+            .replace("isShared=False;", "isShared=True;")
+            .replace("Location=Back Room;", "Location=Front Room;")
+            .toUtf8());
+    const QString device = deviceOf("ShopPrinter");
+    for (const QString& in : { shared, original, shared }) {
+        SCOPED_TRACE(in.toStdString());
+        const cv::CommandResult r = cvDev({ "import", in, "ShopPrinter" });
+        EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+        const QByteArray printing = schedulerPpd("ShopPrinter");
+        EXPECT_FALSE(printing.contains("*APRemoteQueueID")) << printing.toStdString();
+        EXPECT_TRUE(printing.contains("isShared=False;"));
+        const cv::CupsState::QueueRead read = cv::CupsState::readQueue("ShopPrinter");
+        ASSERT_TRUE(read.found);
+        EXPECT_FALSE(read.queue.remote());
+        EXPECT_EQ(deviceOf("ShopPrinter"), device);
+        EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(printing));
+    }
+    // The rest of the file was taken.
+    EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("Location=Front Room;"));
+}
+
+// ---- Queue names in other letter case -----------------------------------------------------------
+
+// "Case Q", "case q" and "CASE Q" are one queue to the scheduler: the install
+// plan names it as the scheduler does, it keeps one copy under that name,
+// the list shows one row, and export and import find it in any letter case.
+// Second copies an earlier version made are left out of the list, removed at
+// the next start, and a copy left only in another letter case still reads
+// and gives way to the queue's own at the next rebuild.
+TEST_F(StoredFiles, QueueNamesDifferingOnlyInCaseAreOneQueue)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    auto copiesOfQueue = [&] {
+        QStringList out;
+        for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (e.startsWith("caseq", Qt::CaseInsensitive) || e.startsWith(".caseq", Qt::CaseInsensitive))
+                out << e;
+        }
+        return out;
+    };
+    auto installAs = [&](const QString& name) {
+        UM::SetPrintSetDefaults();
+        UM::printerVars.setFlag("isInstalling", true);
+        UM::printerVars.setText("Connection", "TCP-IP RAW (Jet Direct)");
+        UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+        UM::printerVars.setText("Name", name);
+        UM::printerVars.setText("Location", "Hall");
+        UM::printerVars.setText("Make", cv::App().driverType);
+        UM::clearSizes();
+        UM::sizes = { cv::LabelSize("4 x 6", 4, 6, false) };
+        QString why;
+        UM::InstallPlan plan;
+        EXPECT_TRUE(cv::maintenance::installQueue(UM::KindSocket, false, &why, &plan)) << why.toStdString();
+        return plan;
+    };
+    EXPECT_EQ(installAs("Case Q").queue, "CaseQ");
+    for (const char* name : { "case q", "CASE Q" }) {
+        SCOPED_TRACE(name);
+        const std::optional<UM::QueueNow> now = UM::schedulerQueue(UM::installQueueName(UM::KindSocket));
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->name, "CaseQ");
+        EXPECT_EQ(installAs(name).queue, "CaseQ");
+        EXPECT_EQ(copiesOfQueue(), QStringList({ "CaseQ.PPD" }));
+    }
+    const auto all = cv::CupsState::queues();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(std::count_if(all->cbegin(), all->cend(),
+                  [](const cv::CupsState::Queue& q) { return q.name.compare("caseq", Qt::CaseInsensitive) == 0; }),
+        1);
+    EXPECT_TRUE(fileBytes(folder + "CaseQ.PPD").contains("Name=CASE Q;"));
+    const QList<cv::maintenance::QueueRow> rows { { "CASE Q", "CaseQ" }, { "Shop Printer", "ShopPrinter" } };
+    EXPECT_EQ(cv::maintenance::installedQueues(), rows);
+    cv::CommandResult r = cvDev({ "queues" });
+    EXPECT_EQ(r.output, "CASE Q\tCaseQ\nShop Printer\tShopPrinter\n");
+
+    // Export and import by a name in other letters.
+    const QString file = m_root.path() + "/out/case.PPrf";
+    QDir().mkpath(m_root.path() + "/out");
+    r = cvDev({ "export", "caseq", "--out", file });
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(fileBytes(file).contains("Name=CASE Q;"));
+    const QString changed = m_root.writeFile(
+        "/out/changed.PPrf", QString::fromUtf8(fileBytes(file)).replace("Location=Hall;", "Location=Yard;").toUtf8());
+    r = cvDev({ "import", changed, "CASEQ" });
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(schedulerPpd("CaseQ").contains("Location=Yard;"));
+    EXPECT_EQ(copiesOfQueue(), QStringList({ "CaseQ.PPD" }));
+    EXPECT_EQ(UM::comparableText(fileBytes(folder + "CaseQ.PPD")), UM::comparableText(schedulerPpd("CaseQ")));
+
+    // Second copies of one queue, as an earlier version left them.
+    const QByteArray copy = fileBytes(folder + "CaseQ.PPD");
+    m_root.writeFile("/Library/Printers/Corvantis/PPDS/caseq.PPD", copy);
+    m_root.writeFile("/Library/Printers/Corvantis/PPDS/CASEQ.ppd", copy);
+    EXPECT_EQ(cv::maintenance::installedQueues(), rows);
+    UM::RemoveOldPPDs();
+    EXPECT_EQ(copiesOfQueue(), QStringList({ "CaseQ.PPD" }));
+
+    // A copy left only under another letter case: read, then replaced by the
+    // queue's own at the next rebuild.
+    ASSERT_TRUE(QFile::rename(folder + "CaseQ.PPD", folder + "caseq.PPD"));
+    UM::RemoveOldPPDs();
+    EXPECT_EQ(copiesOfQueue(), QStringList({ "caseq.PPD" }));
+    ASSERT_EQ(UM::readBackQueue("CaseQ"), 0);
+    EXPECT_EQ(UM::printerVars.text("Location"), "Yard");
+    UM::printerVars.setText("Location", "Porch");
+    QString why;
+    ASSERT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
+    EXPECT_EQ(copiesOfQueue(), QStringList({ "CaseQ.PPD" }));
+    EXPECT_TRUE(fileBytes(folder + "CaseQ.PPD").contains("Location=Porch;"));
+}
+
+// ---- Changes of one queue at once ---------------------------------------------------------------
+
+// Two and six cv-dev imports of one queue at once, round after round, each
+// pausing inside its rebuild as a loaded machine may: they take turns, each
+// succeeds, and the copy always holds the generation the scheduler prints
+// with, with no pending file left.
+TEST_F(StoredFiles, ConcurrentImportsOfOneQueueTakeTurns)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString original = exportedFile();
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        files << m_root.writeFile(QString("/out/place%1.PPrf").arg(i),
+            QString::fromUtf8(fileBytes(original))
+                .replace("Location=Back Room;", QString("Location=Place %1;").arg(i))
+                .toUtf8());
+    }
+    QProcessEnvironment environment = m_cupsd.clientEnvironment();
+    for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+        if (!environment.contains(name))
+            environment.insert(name, QProcessEnvironment::systemEnvironment().value(name));
+    }
+    struct Run {
+        int count; // processes at once
+        int rounds;
+        const char* pauseAfter; // the step of the rebuild each pauses after
+    };
+    const Run runs[] = { { 2, 6, "written" }, { 2, 6, "scheduler" }, { 6, 4, "scheduler" } };
+    for (const auto& [count, rounds, pauseAfter] : runs) {
+        environment.insert("CV_DEV_PAUSE_REBUILD_AFTER", pauseAfter);
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(
+                QString("%1 at once, pausing after %2, round %3").arg(count).arg(pauseAfter).arg(round).toStdString());
+            std::vector<std::unique_ptr<QProcess>> imports;
+            for (int i = 0; i < count; ++i) {
+                auto p = std::make_unique<QProcess>();
+                p->setProcessEnvironment(environment);
+                p->setProcessChannelMode(QProcess::MergedChannels);
+                p->start(CV_BUNDLE_BIN "/cv-dev", { "import", files.at(i), "ShopPrinter" });
+                imports.push_back(std::move(p));
+            }
+            for (auto& p : imports) {
+                ASSERT_TRUE(p->waitForStarted());
+                // Written now: a process waited for later would not get it before.
+                p->write("pw\n");
+                EXPECT_TRUE(p->waitForBytesWritten());
+                p->closeWriteChannel();
+            }
+            for (auto& p : imports) {
+                EXPECT_TRUE(p->waitForFinished(240000));
+                EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+            }
+            const QByteArray printing = schedulerPpd("ShopPrinter");
+            EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(printing));
+            EXPECT_FALSE(QFileInfo::exists(UM::pendingCopyOf("ShopPrinter")));
+            EXPECT_TRUE(printing.contains("Location=Place ")) << printing.left(2000).toStdString();
+        }
+    }
+}
+
+// While another program holds the lock, a rebuild, a read and an
+// adjustment give up after their wait with a message and change nothing.
+TEST_F(StoredFiles, HeldLockRefusesWithAMessage)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray copy = fileBytes(m_copy);
+    const QByteArray printing = schedulerPpd("ShopPrinter");
+    ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
+    UM::printerVars.setText("Location", "Cellar");
+
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    UM::testing::setQueueLockWait(100);
+    QString why;
+    EXPECT_FALSE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why));
+    EXPECT_TRUE(why.contains("Another program is changing")) << why.toStdString();
+    m_dialogs.explanations.clear();
+    EXPECT_EQ(UM::readBackQueue("ShopPrinter"), 1);
+    EXPECT_EQ(m_dialogs.explanations.filter("Another program is changing").size(), 1);
+    m_dialogs.explanations.clear();
+    m_controller->maintAdjDefBtn_Action();
+    EXPECT_EQ(m_dialogs.explanations.filter("Another program is changing").size(), 1);
+    EXPECT_EQ(m_view.windowsShown, 0);
+    ::close(fd);
+    UM::testing::setQueueLockWait(0);
+    EXPECT_EQ(fileBytes(m_copy), copy);
+    EXPECT_EQ(schedulerPpd("ShopPrinter"), printing);
+
+    // Free again: the same rebuild goes through.
+    EXPECT_EQ(UM::printerVars.text("Location"), "Cellar");
+    EXPECT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
+    EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("Location=Cellar;"));
+    EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(schedulerPpd("ShopPrinter")));
 }
 
 // ---- A queue the scheduler treats as remote ---------------------------------------------------
@@ -394,7 +870,8 @@ protected:
 
 // A Bonjour queue of a printer another computer shares ("Name @ host"): its
 // PPD carries *APRemoteQueueID, so the scheduler refuses sharing options for
-// it. Export, import unchanged and changed, and an adjustment all work.
+// it. Export, import unchanged, with a sharing value of its own and changed,
+// and an adjustment all work, and it stays another computer's queue.
 TEST_F(SharedBonjourQueue, ExportImportAndAdjustmentWork)
 {
     cv::test::FakeSudo sudo("pw");
@@ -429,10 +906,16 @@ TEST_F(SharedBonjourQueue, ExportImportAndAdjustmentWork)
     ASSERT_TRUE(exported.ok()) << exported.output.toStdString();
     const QString changed = m_root.writeFile("/out/changed.PPrf",
         QString::fromUtf8(fileBytes(file)).replace("Location=Hall;", "Location=Upstairs;").toUtf8());
-    for (const QString& in : { file, changed }) {
+    // A file of a queue of this computer: the queue stays another computer's.
+    ASSERT_TRUE(fileBytes(file).contains("isShared=True;"));
+    const QString unshared = m_root.writeFile(
+        "/out/unshared.PPrf", QString::fromUtf8(fileBytes(file)).replace("isShared=True;", "isShared=False;").toUtf8());
+    for (const QString& in : { file, unshared, changed }) {
         SCOPED_TRACE(in.toStdString());
         const auto imported = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "import", in, "Deskhost" }, options);
         EXPECT_TRUE(imported.ok()) << imported.output.toStdString();
+        EXPECT_TRUE(schedulerPpd("Deskhost").contains("*APRemoteQueueID:"));
+        EXPECT_TRUE(cv::CupsState::readQueue("Deskhost").queue.remote());
     }
     EXPECT_TRUE(schedulerPpd("Deskhost").contains("Location=Upstairs;"));
     EXPECT_EQ(

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <poll.h>
 #include <pty.h>
@@ -31,6 +32,12 @@ const QString kPassword = QStringLiteral("dock pw 7");
 // A scheduler, a fake printer and the settings file of a raw network queue
 // aimed at it, under a private root; administrator commands go through the
 // fake sudo.
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct DevInstallTest : ::testing::Test {
     cv::test::TempRoot root;
     cv::test::FakeSudo sudo { kPassword };
@@ -122,6 +129,53 @@ TEST_F(DevInstallTest, SettingsFileBecomesAQueue)
     const auto bad = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", {"install", "--settings", root("/missing.PPrf")}, options);
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.output.contains("cannot read", Qt::CaseInsensitive)) << bad.output.toStdString();
+}
+
+// Over an existing queue cv-dev install takes the wizard's road: when lpadmin
+// fails (the scheduler cannot be reached, or it refuses the device), the
+// queue's copy and the scheduler's PPD stay as they were, and nothing is
+// left beside the copy.
+TEST_F(DevInstallTest, FailingLpadminLeavesCopyAndSchedulerAsTheyWere)
+{
+    options.input = kPassword.toUtf8() + '\n';
+    const auto first = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "install", "--settings", settings }, options);
+    ASSERT_TRUE(first.ok()) << first.output.toStdString();
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    const QByteArray copy = readAll(folder + "DockPrinter.PPD");
+    const QByteArray printing = readAll(cupsd.folder() + "/etc/ppd/DockPrinter.ppd");
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_FALSE(printing.isEmpty());
+
+    struct Case {
+        const char* what;
+        QString settingsText;
+        QString server; // empty: the private scheduler
+        const char* said;
+    };
+    const QString text = QString::fromUtf8(readAll(settings)).replace("Location=Dock;", "Location=Quay;");
+    QString refusedDevice = text;
+    refusedDevice.replace("Connection=TCP-IP RAW (Jet Direct);", "Connection=USB;")
+        .replace("Backend=cusb;", "Backend=nosuchscheme://dock;")
+        .replace(QRegularExpression("Address=[^;]*;"), "Address=Dock;");
+    const QList<Case> cases {
+        { "scheduler not reachable", text, root("/no-such-socket"), "The print system did not answer. Nothing was changed." },
+        { "device refused", refusedDevice, QString(), "Code: 99" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.settingsText != QString::fromUtf8(readAll(settings)));
+        const QString changed = root.writeFile("changed.PPrf", c.settingsText.toUtf8());
+        cv::RunOptions o = options;
+        if (!c.server.isEmpty())
+            o.extraEnvironment.insert("CUPS_SERVER", c.server);
+        const auto run = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "install", "--settings", changed }, o);
+        EXPECT_FALSE(run.ok());
+        EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+        EXPECT_EQ(readAll(folder + "DockPrinter.PPD"), copy);
+        EXPECT_EQ(readAll(cupsd.folder() + "/etc/ppd/DockPrinter.ppd"), printing);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList({ "DockPrinter.PPD" }));
+    }
 }
 
 // No password, no try: sudo never sees a password nobody typed.

@@ -89,13 +89,11 @@ TEST(InstallPlan, CommandTable)
         {"lpd with default queue", 2,
          {{"Name", "Shipping Desk"}, {"Location", "Office"}, {"Address", "192.168.1.20"}, {"QueueName", ""}}, {},
          {"-p", "ShippingDesk", "-D", "Shipping Desk", "-L", "Office", "-P", ppd, "-E", "-v",
-          "lpd://192.168.1.20/Printer_0", "-o", "printer-is-shared=false"}},
+          "lpd://192.168.1.20/Printer_0"}},
         {"ipp default resource", 3, {{"Name", " Desk (2) "}, {"Address", "printer.local"}, {"QueueName", " "}}, {},
-         {"-p", "Desk2", "-D", "Desk (2)", "-L", "Location", "-P", ppd, "-E", "-v", "ipp://printer.local/631", "-o",
-          "printer-is-shared=false"}},
+         {"-p", "Desk2", "-D", "Desk (2)", "-L", "Location", "-P", ppd, "-E", "-v", "ipp://printer.local/631"}},
         {"socket with port in address", 4, {{"Name", "Dock"}, {"Address", "192.168.1.20:9101"}, {"QueueName", "9101"}},
-         {}, {"-p", "Dock", "-D", "Dock", "-L", "Location", "-P", ppd, "-E", "-v", "socket://192.168.1.20:9101/", "-o",
-              "printer-is-shared=false"}},
+         {}, {"-p", "Dock", "-D", "Dock", "-L", "Location", "-P", ppd, "-E", "-v", "socket://192.168.1.20:9101/"}},
         {"usb driver backend with pacing", 1,
          {{"Name", "a@b"}, {"Address", "a@b"}, {"Backend", "cusb://Zeb/LP?serial=1"}, {"slowdown", "2"},
           {"bufsize", ""}, {"Location", "Here"}},
@@ -132,8 +130,7 @@ TEST(InstallPlan, CommandTable)
          {"-p", "RawOne", "-v", "usb://x", "-L", "Location", "-D", "RawOne", "-o", "printer-is-shared=false", "-E"}},
         {"lpd queue path is percent-encoded", 2,
          {{"Name", "Q"}, {"Address", "[fe80::1]:515"}, {"QueueName", "a b/c?d#e"}}, {},
-         {"-p", "Q", "-D", "Q", "-L", "Location", "-P", ppd, "-E", "-v", "lpd://[fe80::1]:515/a%20b/c%3Fd%23e", "-o",
-          "printer-is-shared=false"}},
+         {"-p", "Q", "-D", "Q", "-L", "Location", "-P", ppd, "-E", "-v", "lpd://[fe80::1]:515/a%20b/c%3Fd%23e"}},
     };
     for (const Case& c : cases) {
         resetRecord();
@@ -292,6 +289,38 @@ TEST_F(QueueOnScheduler, CreatesTheQueueWithItsUriDescriptionAndLocation)
     EXPECT_TRUE(options.contains("printer-location='Back office'")) << options.toStdString();
     EXPECT_EQ(m_host.states, QList<int>{1});
     EXPECT_TRUE(m_dialogs.messages.isEmpty());
+}
+
+// A network queue is given no sharing option: a new one takes the
+// scheduler's default and an installation over it keeps the sharing its
+// administrator chose; a USB queue is made unshared every time.
+TEST_F(QueueOnScheduler, NetworkQueuesKeepTheSchedulersSharing)
+{
+    auto shared = [&](const QString& queue) {
+        const QString options = lpoptions(queue);
+        EXPECT_TRUE(options.contains("printer-is-shared=")) << options.toStdString();
+        return options.contains("printer-is-shared=true");
+    };
+    struct Case {
+        int kind;
+        bool keepsSharing;
+    };
+    const Case cases[] = { { 4, true }, { 2, true }, { 1, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        resetRecord();
+        UM::printerVars.setText("PPDLoc", m_ppd);
+        UM::printerVars.setText("Name", "Shared Desk");
+        UM::printerVars.setText("Address", c.kind == 1 ? QString("Desk") : QString("127.0.0.1:%1").arg(m_printer.port()));
+        UM::printerVars.setText("Backend", c.kind == 1 ? m_printer.uri() : QString());
+        ASSERT_TRUE(UM::Installprinter(c.kind, false)) << m_dialogs.messages.join("\n").toStdString();
+        EXPECT_FALSE(shared("SharedDesk")); // the private scheduler's default
+        ASSERT_TRUE(m_cupsd.client("/usr/sbin/lpadmin", { "-p", "SharedDesk", "-o", "printer-is-shared=true" }).ok());
+        ASSERT_TRUE(shared("SharedDesk"));
+        ASSERT_TRUE(UM::Installprinter(c.kind, false)) << m_dialogs.messages.join("\n").toStdString();
+        EXPECT_EQ(shared("SharedDesk"), c.keepsSharing);
+        m_cupsd.client("/usr/sbin/lpadmin", { "-x", "SharedDesk" });
+    }
 }
 
 TEST_F(QueueOnScheduler, LpadminFailureIsReportedAndNoTestLabelIsPrinted)
@@ -502,8 +531,8 @@ TEST_F(QueueOnScheduler, GeneratedPpdQueuePrintsATestLabelThroughTheFilter)
 }
 
 // Every road that renames the queue: the PPD copy is named after the queue
-// actually created, so the clean-up at the next start keeps it and it reads
-// back to the record it was made from.
+// actually created, and names itself so (*PCFileName), so the clean-up at the
+// next start keeps it and it reads back to the record it was made from.
 TEST_F(QueueOnScheduler, PpdCopyNamesItsQueueOnEveryRoad)
 {
     struct Mode {
@@ -538,6 +567,12 @@ TEST_F(QueueOnScheduler, PpdCopyNamesItsQueueOnEveryRoad)
             const cv::ppd::PpdWriteResult written = UM::MakePPD();
             ASSERT_TRUE(written.ok) << written.error.toStdString();
             EXPECT_EQ(written.path, folder + queue + ".PPD");
+            // The PPD names itself as the file it is written to.
+            QFile madePpd(written.path);
+            ASSERT_TRUE(madePpd.open(QIODevice::ReadOnly));
+            const QByteArray madeText = madePpd.readAll();
+            EXPECT_TRUE(madeText.contains("*PCFileName: \"" + queue.toUtf8() + ".PPD\"\r")) << queue.toStdString();
+            EXPECT_TRUE(madeText.contains("*% End of " + queue.toUtf8() + ".PPD\r")) << queue.toStdString();
             const cv::PrinterVars made = UM::printerVars;
             ASSERT_TRUE(UM::Installprinter(kind, false)) << m_dialogs.messages.join("\n").toStdString();
             EXPECT_EQ(UM::planInstall(kind).queue, queue);

@@ -201,8 +201,10 @@ TEST_F(WizardWalk, UsbPrinterToInstalledQueueAndTestLabel)
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join("\n").toStdString();
 }
 
-// Installing again under the name of a queue that exists asks first: No
-// returns to the name page with the queue and its PPD copy as they were.
+// Installing again under the name of a queue that exists (letter case
+// aside, as the scheduler compares names) asks first, naming the queue as
+// it is: No returns to the name page with the queue and its PPD copy as they
+// were; Yes replaces the queue, which keeps its name and its one copy.
 TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
 {
     cv::Window1& w = *m_window;
@@ -219,14 +221,15 @@ TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
     const QByteArray firstPpd = first.readAll();
     first.close();
 
-    // The same name over the network road: the queue would change its URI.
+    // The same name in other letters over the network road: the queue would
+    // change its URI.
     w.startNextBtn->click();
     w.connectionPop->setCurrentIndex(1);
     w.nextBtn3->click();
     w.EditField5->setText(QString("127.0.0.1:%1").arg(m_printer.port()));
     w.nextBtn4->click();
     ASSERT_EQ(page(), 5) << m_dialogs.messages.join("\n").toStdString();
-    ASSERT_NO_FATAL_FAILURE(modelToInstall("Relay Desk"));
+    ASSERT_NO_FATAL_FAILURE(modelToInstall("RELAY desk"));
     m_dialogs.answer("No");
     w.addPrinterBtn->click();
     ASSERT_EQ(m_dialogs.questions.size(), 1);
@@ -250,6 +253,12 @@ TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(page(), 15);
     EXPECT_TRUE(lpstatV().contains(QString("device for RelayDesk: socket://127.0.0.1:%1/").arg(m_printer.port())))
         << lpstatV().toStdString();
+    EXPECT_EQ(QDir(cv::SystemPaths::instance().ppdFolder()).entryList(QDir::Files), QStringList({ "RelayDesk.PPD" }));
+    QFile replaced(copy);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    const QByteArray replacedPpd = replaced.readAll();
+    EXPECT_TRUE(replacedPpd.contains("Name=RELAY desk;"));
+    EXPECT_TRUE(replacedPpd.contains("*PCFileName: \"RelayDesk.PPD\""));
 }
 
 // Printing from a web browser's courier page: the extraction window opens

@@ -1,15 +1,17 @@
 #include "AskPassword.h"
+#include "ConsoleDialogs.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
 #include "maintenance/QueueRebuild.h"
 #include "maintenance/SettingsTransfer.h"
-#include "platform/DialogService.h"
-#include "ppd/PpdReadBack.h"
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
+
+#include <QThread>
 
 #include <csignal>
 
@@ -22,32 +24,14 @@ int fail(const QString& message)
     return 1;
 }
 
-// The rebuild's messages go to standard error; every question is answered "no".
-class ConsoleDialogs final : public cv::DialogService {
-public:
-    ConsoleDialogs() { install(this); }
-    ~ConsoleDialogs() override { install(nullptr); }
-    void message(const QString& text, const QString& explanation) override
-    {
-        cv::dev::err() << "cv-dev import: " << text;
-        if (!explanation.isEmpty())
-            cv::dev::err() << ": " << explanation;
-        cv::dev::err() << '\n';
-        cv::dev::err().flush();
-    }
-    int ask(const cv::Question& question) override
-    {
-        message(question.text, question.explanation);
-        return question.cancelButton;
-    }
-};
-
 // What the Maintenance tab's Import does, without its windows: the file is
 // checked and read as the import reads it, the connection stays the queue's
 // own (where the tab's connection chooser would ask), and the queue is made
-// again from the imported settings, as the tab's adjust buttons do. Unless
-// it runs as root, the administrator password is read from the first line of
-// standard input.
+// again from the imported settings, as the tab's adjust buttons do. Whether
+// the queue is one of another computer (isShared) belongs to the connection
+// too: an import never turns a queue of this computer into a remote one, nor
+// back. Unless it runs as root, the administrator password is read from the
+// first line of standard input.
 int runImport(const QStringList& args)
 {
     if (args.size() != 2 || args.first().startsWith(QLatin1Char('-'))) {
@@ -55,18 +39,19 @@ int runImport(const QStringList& args)
         return 2;
     }
     const QString path = args.at(0);
-    const QString queue = args.at(1);
-    ConsoleDialogs dialogs;
+    cv::dev::ConsoleDialogs dialogs("import");
     namespace U = cv::UtilityMod;
     U::SetDriverType();
     U::SetPrintSetDefaults();
     U::printerVars.setFlag(QStringLiteral("isInstalling"), false);
 
-    // The queue's connection, from its PPD copy.
-    if (cv::ppd::getprinteroptions(queue, QString(), false) != 0)
+    // The queue's connection, from its PPD copy, named as the scheduler
+    // names the queue.
+    const QString queue = U::schedulerName(args.at(1));
+    if (U::readBackQueue(queue) != 0)
         return fail(QStringLiteral("the queue %1 has no settings to keep its connection from").arg(queue));
     static const char* const connectionKeys[]
-        = { "Connection", "Backend", "Address", "QueueName", "DefaultQueue", "Name" };
+        = { "Connection", "Backend", "Address", "QueueName", "DefaultQueue", "Name", "isShared" };
     cv::PrinterVars connection;
     for (const char* key : connectionKeys)
         connection.set(QLatin1String(key), U::printerVars.value(QLatin1String(key)));
@@ -78,21 +63,26 @@ int runImport(const QStringList& args)
         U::printerVars.set(connection.keyAt(i), connection.value(connection.keyAt(i)));
 
     const QString rebuilt = U::installQueueName(U::recordConnectionKind());
-    if (rebuilt != cv::queueNameFor(queue))
+    if (rebuilt.compare(queue, Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("these settings would make the queue %1, not %2").arg(rebuilt, queue));
     if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
         return fail(refused);
-    // For the tests of a rebuild cut short: the process is killed right after
-    // the step named (written, scheduler or copy), as a crash would end it.
+    // For the tests of a rebuild cut short, or run beside another: right
+    // after the step named (written, scheduler or copy) the process is killed,
+    // as a crash would end it (CV_DEV_KILL_REBUILD_AFTER), or it pauses for a
+    // fifth of a second, as a loaded machine may (CV_DEV_PAUSE_REBUILD_AFTER).
     const QByteArray stopAfter = qgetenv("CV_DEV_KILL_REBUILD_AFTER");
-    if (!stopAfter.isEmpty()) {
-        cv::maintenance::testing::onRebuildStep([stopAfter](cv::maintenance::RebuildStep step) {
+    const QByteArray pauseAfter = qgetenv("CV_DEV_PAUSE_REBUILD_AFTER");
+    if (!stopAfter.isEmpty() || !pauseAfter.isEmpty()) {
+        cv::maintenance::testing::onRebuildStep([stopAfter, pauseAfter](cv::maintenance::RebuildStep step) {
             using S = cv::maintenance::RebuildStep;
             const char* name = step == S::NewPpdWritten ? "written"
                 : step == S::SchedulerChanged           ? "scheduler"
                                                         : "copy";
             if (stopAfter == name)
                 ::raise(SIGKILL);
+            if (pauseAfter == name)
+                QThread::msleep(200);
         });
     }
     const bool ok = cv::maintenance::rebuildQueue(false);

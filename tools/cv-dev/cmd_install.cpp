@@ -1,9 +1,11 @@
 #include "AskPassword.h"
+#include "ConsoleDialogs.h"
 #include "DevCommand.h"
 #include "SettingsFile.h"
 
-#include "ppd/PpdWriter.h"
+#include "maintenance/QueueRebuild.h"
 #include "privileged/MainMod.h"
+#include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
 #include "settings/UtilityMod.h"
 
@@ -16,10 +18,11 @@ int fail(const QString& message)
     return 1;
 }
 
-// Generates the PPD of a settings file and creates its queue as the wizard's
-// Install does, without a test label. Unless it runs as root, the
-// administrator password is asked for and read from standard input (without
-// echo on a terminal); without one nothing is installed.
+// Generates the PPD of a settings file and creates its queue (or replaces the
+// queue of that name) as the wizard's Install does, without a test label.
+// Unless it runs as root, the administrator password is asked for and read
+// from standard input (without echo on a terminal); without one nothing is
+// installed.
 int runInstall(const QStringList& args)
 {
     QString settingsPath;
@@ -38,25 +41,19 @@ int runInstall(const QStringList& args)
         return fail(error);
 
     namespace U = cv::UtilityMod;
-    auto& credentials = cv::MainMod::credentials();
     if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
         return fail(refused);
-
-    const cv::ppd::PpdWriteResult written = U::MakePPD();
-    if (!written.ok)
-        return fail(written.error);
-    const int kind = U::connectionKind(U::printerVars.hasKey(QStringLiteral("Connection"))
-                                           ? U::printerVars.text(QStringLiteral("Connection"))
-                                           : QString());
-    const U::InstallPlan plan = U::planInstall(kind);
-    if (!plan.error.isEmpty())
-        return fail(plan.error);
-    const cv::CommandResult result = cv::MainMod::doPrintSystemCommand(plan.commandLine);
-    credentials.forget();
-    if (!result.ok())
-        return fail(result.output.trimmed());
-    cv::dev::out() << "queue " << plan.queue << " created: " << plan.deviceUri << "\nPPD copy " << written.path
-                   << '\n';
+    // The wizard's own road: the new PPD waits beside the copy until the
+    // scheduler has taken it, so a failing lpadmin leaves both as they were.
+    cv::dev::ConsoleDialogs dialogs("install");
+    QString why;
+    U::InstallPlan plan;
+    const bool made = cv::maintenance::installQueue(U::recordConnectionKind(), false, &why, &plan);
+    cv::MainMod::credentials().forget();
+    if (!made)
+        return why.isEmpty() ? 1 : fail(why);
+    cv::dev::out() << "queue " << plan.queue << " created: " << plan.deviceUri << "\nPPD copy "
+                   << U::ppdCopyOf(plan.queue) << '\n';
     return 0;
 }
 

@@ -21,12 +21,12 @@ int runReadback(const QStringList& args)
         cv::dev::err() << "usage: cv-dev readback FILE.ppd\n";
         return 2;
     }
-    QByteArray bytes;
-    if (const QString problem = cv::ppd::readPpdFile(args.first(), &bytes); !problem.isEmpty())
+    // Read by the rules every copy is read by: a whole PPD of this program.
+    QString text;
+    if (const QString problem = cv::ppd::readCopy(args.first(), &text); !problem.isEmpty())
         return fail(problem);
-    const QString text = QString::fromUtf8(bytes);
-    if (!text.contains(QLatin1String("*QuasiSet")))
-        return fail(QStringLiteral("%1 holds no printer settings (no *QuasiSet line)").arg(args.first()));
+    if (text.isEmpty())
+        return fail(QStringLiteral("%1 is empty").arg(args.first()));
 
     namespace U = cv::UtilityMod;
     U::SetDriverType();
