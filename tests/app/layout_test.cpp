@@ -62,6 +62,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -922,6 +923,10 @@ TEST_F(HelpWindowPlacement, Screenshots)
     const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
     ASSERT_TRUE(cv::test::writeSheetPdf(pdf, cv::test::labelSheet(612, 792, 1, 1)));
     const QDir out(qEnvironmentVariable("CV_SCREENSHOT_DIR"));
+    // The title bars read as the program's own.
+    const QString appName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvantis Thermal Printer Utility"));
+    const auto restore = qScopeGuard([&] { QGuiApplication::setApplicationDisplayName(appName); });
     int shot = 0;
     for (QScreen* screen : screens()) {
         const QSize size = screen->size();
