@@ -54,4 +54,71 @@ QPoint placeClearOf(const QRect& otherFrame, const QSize& frame, const QRect& ar
     return placeBeside(otherFrame, frame, area, gap).second;
 }
 
+namespace {
+
+QRect sized(const QPoint& at, int width, const HeightForWidth& heightFor, const QRect& area)
+{
+    const int height = heightFor(width);
+    return QRect(at, QSize(width, area.isValid() ? std::min(height, area.height()) : height));
+}
+
+QRect kept(const QRect& frame, const QRect& area)
+{
+    return QRect(keptOnScreen(frame, area), frame.size());
+}
+
+} // namespace
+
+QRect besideFixed(const QRect& fixed, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap)
+{
+    least = std::min(least, want);
+    const int top = fixed.top();
+    if (!area.isValid())
+        return sized(QPoint(fixed.left() + fixed.width() + gap, top), want, heightFor, area);
+    const int areaRight = area.left() + area.width(); // one past the last column
+    const int rightStart = fixed.left() + fixed.width() + gap;
+    const int rightRoom = areaRight - rightStart;
+    const int leftRoom = fixed.left() - gap - area.left();
+    if (want <= rightRoom)
+        return kept(sized(QPoint(rightStart, top), want, heightFor, area), area);
+    if (want <= leftRoom)
+        return kept(sized(QPoint(fixed.left() - gap - want, top), want, heightFor, area), area);
+    if (rightRoom >= leftRoom) {
+        const int width = std::max(least, rightRoom);
+        return kept(sized(QPoint(rightStart, top), width, heightFor, area), area);
+    }
+    const int width = std::max(least, leftRoom);
+    return kept(sized(QPoint(fixed.left() - gap - width, top), width, heightFor, area), area);
+}
+
+PairFit placePair(
+    const QRect& firstFrame, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap)
+{
+    const QSize whole(want, area.isValid() ? std::min(heightFor(want), area.height()) : heightFor(want));
+    if (!area.isValid() || firstFrame.width() + gap + want <= area.width()) {
+        const PairPlacement at = placeBeside(firstFrame, whole, area, gap);
+        return { at.first, QRect(at.second, whole) };
+    }
+    const QRect first(QPoint(area.left(), keptOnScreen(firstFrame, area).y()), firstFrame.size());
+    return { first.topLeft(), besideFixed(first, want, least, heightFor, area, gap) };
+}
+
+QRect clearOf(const QRect& current, const QRect& other, int want, int least, const HeightForWidth& heightFor,
+    const QRect& area, int gap)
+{
+    const QRect here = kept(sized(current.topLeft(), want, heightFor, area), area);
+    const int height = here.height();
+    const QRect whole[] = {
+        here,
+        kept(QRect(other.left() + other.width() + gap, other.top(), want, height), area),
+        kept(QRect(other.left() - gap - want, other.top(), want, height), area),
+        kept(QRect(here.left(), other.top() + other.height() + gap, want, height), area),
+        kept(QRect(here.left(), other.top() - gap - height, want, height), area),
+    };
+    for (const QRect& r : whole)
+        if (!r.intersects(other))
+            return r;
+    return besideFixed(other, want, least, heightFor, area, gap);
+}
+
 } // namespace cv

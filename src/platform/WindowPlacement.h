@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 namespace cv {
 
 // Where two windows go when one is shown beside the other: both frames (title
@@ -27,5 +29,36 @@ QPoint keptOnScreen(const QRect& frame, const QRect& area);
 // when the area has room there, else centred above it, else beside it (see
 // placeBeside); kept on the area, title bar first.
 QPoint placeClearOf(const QRect& otherFrame, const QSize& frame, const QRect& area, int gap);
+
+// The height of a window's frame at a given frame width: a window that is
+// narrowed may grow taller, its texts wrapping.
+using HeightForWidth = std::function<int(int width)>;
+
+// Where a window goes beside `fixed`, a frame that keeps its place: `want`
+// wide where that fits to the right of `fixed` (`gap` between them), else to
+// its left; otherwise on the side with more room, as wide as that room but
+// never narrower than `least` (a side with less room than that leaves the
+// window over `fixed`'s edge). Its top is `fixed`'s and its height
+// `heightFor` its width, at most the area's height; the frame is kept on the
+// area, title bar first. Returns the frame.
+QRect besideFixed(const QRect& fixed, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap);
+
+// A window coming up with a second one beside it, both placed by the
+// program: as placeBeside places them where the area holds both whole (the
+// second `want` wide); otherwise the first at the area's left edge and the
+// second beside it (besideFixed).
+struct PairFit {
+    QPoint first; // top-left of the first window's frame
+    QRect second; // the second window's frame
+};
+PairFit placePair(
+    const QRect& firstFrame, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap);
+
+// Where a window goes that is to leave `other` whole, from its frame
+// `current`: where it is, `want` wide and kept on the area, when that lies
+// clear of `other`; else `want` wide to the right of `other`, to its left,
+// below or above it; else beside it, narrowed (besideFixed).
+QRect clearOf(const QRect& current, const QRect& other, int want, int least, const HeightForWidth& heightFor,
+    const QRect& area, int gap);
 
 } // namespace cv

@@ -5,9 +5,13 @@
 // that does not fit it at the window's font. The help window comes up beside
 // the extraction window, and every title bar is on the screen.
 //
-// The program runs on an offscreen screen of desktop size (1920 x 1080), or
-// on the X server it is given (QT_QPA_PLATFORM=xcb, .ci/with-window-manager),
-// where a window manager places and frames the windows.
+// The program runs offscreen on three screens side by side: a desktop (1920
+// x 1080, the primary screen, where windows come up) and laptop screens of
+// 1280 x 800 and 1024 x 768. Or it runs on the X server it is given
+// (QT_QPA_PLATFORM=xcb, .ci/with-window-manager), on the screen that server
+// has, where a window manager places and frames the windows. Each test takes
+// the screens it finds, from 1024 x 768 up; a test that needs a larger one
+// says so and is skipped on a smaller one.
 #include "advanced/ui/advancedSettings.h"
 #include "app/ui/answerwin.h"
 #include "app/ui/AppShell.h"
@@ -32,6 +36,9 @@
 #include "wizard/ui/ChoiceWindow.h"
 #include "wizard/WizardController.h"
 
+#include "../extraction/WindowFixtures.h"
+#include "extraction/canvas/ui/SelectCanvas.h"
+#include "extraction/canvas/ui/SelectControl.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
@@ -44,31 +51,37 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
 
-// A screen of desktop size for this program, set before the application
-// starts (the test entry point keeps a platform that is already chosen).
-const bool kDesktopScreen = [] {
+// The three screens for this program, set before the application starts
+// (the test entry point keeps a platform that is already chosen).
+const bool kScreens = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CV_TEST_SUPPORT_DIR "/desktop-screen.json");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CV_TEST_SUPPORT_DIR "/three-screens.json");
     // The faces the program draws with: its font set-up is made before the
     // application starts, as the program's own makes it.
     cv::AppShell::preferOpenTypeFaces();
@@ -88,7 +101,6 @@ const Allowed kAllowed[] = {
     { "main window", "ListBox1", "(outside)", "parked beyond the window's right edge by the design, never shown" },
     { "main window", "ListBox2", "(outside)", "parked beyond the window's right edge by the design, never shown" },
     { "main window", "PopupMenu3", "(outside)", "parked beyond the window's right edge by the design, never shown" },
-    { "instrWin", "view1", "*", "the next step's picture waits at the right edge, then slides in over the shown one" },
     { "instrWin", "HTMLView", "(outside)", "the help page waits beyond the right edge while the pictures show" },
 };
 
@@ -485,6 +497,29 @@ void show(QWidget* window)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
+// Waits for the window manager's moves: until the windows' frames have
+// stayed as they are for a while.
+void settle(const QList<QPointer<QWidget>>& windows)
+{
+    const auto frames = [&] {
+        QList<QRect> out;
+        for (const QPointer<QWidget>& w : windows)
+            out << (w ? w->frameGeometry() : QRect());
+        return out;
+    };
+    QList<QRect> last = frames();
+    QElapsedTimer still, total;
+    still.start();
+    total.start();
+    while (still.elapsed() < 400 && total.elapsed() < 10000) {
+        QTest::qWait(20);
+        if (const QList<QRect> now = frames(); now != last) {
+            last = now;
+            still.restart();
+        }
+    }
+}
+
 // The main window on the desktop, with its menus, every page built.
 struct MainWindowOnDesktop : ::testing::Test {
     cv::test::TempRoot root;
@@ -494,7 +529,10 @@ struct MainWindowOnDesktop : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080));
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        if (screen.width() < 1024 || screen.height() < 768)
+            GTEST_SKIP() << "the windows are made for screens from 1024 x 768 up; this one is " << screen.width()
+                         << " x " << screen.height();
         cv::UtilityMod::SetPrintSetDefaults();
         window = std::make_unique<cv::Window1>();
         window->setAnimator(&animator);
@@ -527,6 +565,7 @@ struct MainWindowOnDesktop : ::testing::Test {
         cv::UtilityMod::sizes = sizes;
         cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
         show(extraction);
+        settle({ extraction, cv::instrWin::sharedIfOpen() });
         return extraction;
     }
 
@@ -542,19 +581,119 @@ struct MainWindowOnDesktop : ::testing::Test {
 
 // Each window, page by page: controls apart, texts whole, title bars on the screen.
 struct EveryWindowReadsWhole : MainWindowOnDesktop { };
-// The courier help window beside the extraction window, placed with the
-// frames the window manager draws.
-struct HelpWindowPlacement : MainWindowOnDesktop { };
 
-// The main window's title bar and tab bar, on the screen.
-QList<QRect> mainWindowBars(QWidget* main, QWidget* tabs)
+QString screenText(const QScreen* screen)
 {
-    const QRect frame = main->frameGeometry(), client = main->geometry();
-    QList<QRect> bars { QRect(tabs->mapToGlobal(QPoint(0, 0)), tabs->size()) };
-    if (client.top() > frame.top())
-        bars << QRect(frame.left(), frame.top(), frame.width(), client.top() - frame.top());
-    return bars;
+    return QStringLiteral("%1 x %2 screen").arg(screen->size().width()).arg(screen->size().height());
 }
+
+// The frame lies wholly within the screen's available area.
+QStringList offScreenFaults(QWidget* window, const QString& name)
+{
+    const QRect area = window->screen()->availableGeometry();
+    if (area.contains(window->frameGeometry()))
+        return {};
+    return { QStringLiteral("%1: frame %2 is not wholly on the screen %3")
+                 .arg(name, rectText(window->frameGeometry()), rectText(area)) };
+}
+
+// Whether the area has room for a window of the least help width beside
+// `fixed`, which stays where it is.
+bool roomBeside(const QRect& fixed, const QRect& area, int least)
+{
+    const int right = area.left() + area.width() - (fixed.left() + fixed.width()) - cv::instrWin::kGap;
+    const int left = fixed.left() - cv::instrWin::kGap - area.left();
+    return std::max(left, right) >= least;
+}
+
+// The courier help window beside the extraction window, placed with the
+// frames the window manager draws, and with the main window once the
+// extraction window is gone; on every screen the program finds.
+struct HelpWindowPlacement : MainWindowOnDesktop {
+    // The screens from 1024 x 768 up.
+    static QList<QScreen*> screens()
+    {
+        QList<QScreen*> out;
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->size().width() >= 1024 && screen->size().height() >= 768)
+                out << screen;
+        return out;
+    }
+
+    // The main window in the middle of the screen, as a window manager puts
+    // a new window.
+    void mainWindowOn(QScreen* screen)
+    {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const QPoint at
+            = area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
+        window->move(at);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == at && window->screen() == screen, 3000);
+    }
+
+    // The extraction window on the wizard road with picture steps (742
+    // wide) or a courier's page (1024 wide) beside it, settled.
+    cv::instrWin* openWithHelp(bool page)
+    {
+        window->courierPop1->setCurrentIndex(0);
+        window->courierPop->setCurrentText(
+            page ? QStringLiteral("UPS Website") : QStringLiteral("Other Website Or Application"));
+        cv::ExtracWindow* extraction = cv::ExtracWindow::instance();
+        show(extraction);
+        cv::instrWin* help = cv::instrWin::sharedIfOpen();
+        if (!help || !QTest::qWaitForWindowExposed(help))
+            return nullptr;
+        settle({ extraction, help });
+        return help;
+    }
+
+    // The page of `pdf` on the canvas, one label on it.
+    static void givePage(cv::ExtracWindow* extraction, const QString& pdf)
+    {
+        extraction->SelectControl1->editCanvas()->setImageLocation(pdf);
+        ASSERT_TRUE(extraction->SelectControl1->editCanvas()->waitForLoad());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return extraction->repeatsPopup->isVisible(); }));
+        extraction->repeatsNBtn->click();
+    }
+
+    // Save; the notice that follows is closed as soon as it shows.
+    static void save(cv::ExtracWindow* extraction)
+    {
+        QTimer notice;
+        QObject::connect(&notice, &QTimer::timeout, [] {
+            if (auto* n = qobject_cast<cv::instrWin*>(QApplication::activeModalWidget()); n && n->closeBtn->isVisible())
+                n->closeBtn->click();
+        });
+        notice.start(20);
+        extraction->saveBtn->click();
+    }
+
+    // The least frame width of the help window.
+    static int leastFrame(cv::instrWin* help)
+    {
+        return cv::instrWin::kLeastWidth + help->frameGeometry().width() - help->width();
+    }
+
+    // The help window beside the extraction window: both wholly on the
+    // screen, apart where the screen has room for both, as wide as
+    // designed where it has room for that, and reading whole.
+    void expectApart(cv::ExtracWindow* extraction, cv::instrWin* help, const QString& where)
+    {
+        const QRect area = extraction->screen()->availableGeometry();
+        const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
+        const QString pair
+            = QStringLiteral("%1: help %2 beside the extraction window %3").arg(where, rectText(h), rectText(e));
+        EXPECT_EQ(help->screen(), extraction->screen()) << pair.toStdString();
+        EXPECT_TRUE(offScreenFaults(extraction, where).isEmpty()) << pair.toStdString();
+        EXPECT_TRUE(offScreenFaults(help, where).isEmpty()) << pair.toStdString();
+        if (area.width() >= e.width() + cv::instrWin::kGap + leastFrame(help))
+            EXPECT_FALSE(e.intersects(h)) << pair.toStdString();
+        if (area.width() >= e.width() + cv::instrWin::kGap + help->designWidth() + h.width() - help->width())
+            EXPECT_EQ(help->width(), help->designWidth()) << pair.toStdString();
+        expectWhole(help, QStringLiteral("instrWin, ") + where);
+    }
+};
 
 } // namespace
 
@@ -588,53 +727,235 @@ TEST_F(EveryWindowReadsWhole, MainWindowEveryPageOfBothTabs)
     expectWhole(window.get(), QStringLiteral("main window, status page"));
 }
 
-TEST_F(HelpWindowPlacement, BesideTheExtractionWindowWhereverItGoesThenClearOfTheMainWindow)
+// Where the screen has room for both side by side, the two never overlap;
+// where it has not, the help window takes the room beside the extraction
+// window, narrowed, its header wrapped, its picture in a view that scrolls
+// and its step buttons in sight.
+TEST_F(HelpWindowPlacement, BesideTheExtractionWindowOnEveryScreen)
 {
-    cv::ExtracWindow* extraction = openExtractionWindow({ cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) });
-    cv::instrWin* help = cv::instrWin::sharedIfOpen();
-    ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    // The window manager places the extraction window after it is shown; the
-    // help window follows it there.
-    const auto apart = [&] {
-        const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
-        return !e.intersects(h) && help->screen() == extraction->screen();
-    };
-    const auto where = [&] {
-        return ("help " + rectText(help->frameGeometry()) + " beside the extraction window "
-            + rectText(extraction->frameGeometry()))
-            .toStdString();
-    };
-    QTest::qWait(300);
-    QTRY_VERIFY_WITH_TIMEOUT(apart(), 3000);
-    EXPECT_TRUE(apart()) << where();
-    expectWhole(extraction, QStringLiteral("extraction window"));
-    expectWhole(help, QStringLiteral("instrWin"));
+    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+    for (QScreen* screen : screens()) {
+        for (const bool page : { false, true }) {
+            const QString where
+                = screenText(screen) + (page ? QStringLiteral(", courier page") : QStringLiteral(", picture steps"));
+            SCOPED_TRACE(where.toStdString());
+            mainWindowOn(screen);
+            cv::instrWin* help = openWithHelp(page);
+            ASSERT_NE(help, nullptr);
+            cv::ExtracWindow* extraction = cv::ExtracWindow::current();
+            expectApart(extraction, help, where);
+            expectWhole(extraction, QStringLiteral("extraction window, ") + where);
+            if (!page) {
+                // The steps go on in the window as it is.
+                help->nextBtn->click();
+                QTRY_VERIFY_WITH_TIMEOUT(help->prevBtn->isEnabled(), 5000);
+                EXPECT_EQ(help->pageOn, 1);
+                expectWhole(help, QStringLiteral("instrWin on step 2, ") + where);
+            }
+            closeExtractionWindow(extraction);
+            cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+        }
+    }
+}
 
-    // Moved, the extraction window takes the help window along.
-    extraction->move(40, 60);
-    QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == QPoint(40, 60), 3000);
-    QTest::qWait(200);
-    EXPECT_TRUE(apart()) << where();
-    EXPECT_EQ(help->frameGeometry().left(), extraction->frameGeometry().right() + 1 + cv::instrWin::kGap) << where();
-    expectWhole(help, QStringLiteral("instrWin after the extraction window moved"));
+// The user moves the extraction window: it stays where it is put, and the
+// help window moves aside.
+TEST_F(HelpWindowPlacement, AMovedExtractionWindowStaysWhereItIsPut)
+{
+    cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+    for (QScreen* screen : screens()) {
+        SCOPED_TRACE(screenText(screen).toStdString());
+        mainWindowOn(screen);
+        cv::instrWin* help = openWithHelp(false);
+        ASSERT_NE(help, nullptr);
+        cv::ExtracWindow* extraction = cv::ExtracWindow::current();
+        const QRect area = screen->availableGeometry();
+        // To the right edge, then back towards the left, and in between.
+        const int width = extraction->frameGeometry().width();
+        const int top = extraction->frameGeometry().top();
+        for (const int x :
+            { area.left() + area.width() - width, area.left() + 60, area.left() + (area.width() - width) / 3 }) {
+            const QPoint at(x, top);
+            SCOPED_TRACE(rectText(QRect(at, extraction->frameGeometry().size())).toStdString());
+            extraction->move(at);
+            QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
+            settle({ extraction, help });
+            EXPECT_EQ(extraction->frameGeometry().topLeft(), at);
+            const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
+            if (roomBeside(e, area, leastFrame(help)))
+                EXPECT_FALSE(e.intersects(h)) << "help " << rectText(h).toStdString();
+            EXPECT_TRUE(offScreenFaults(help, QStringLiteral("instrWin")).isEmpty()) << rectText(h).toStdString();
+        }
+        closeExtractionWindow(extraction);
+        cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+    }
+}
 
-    // Saved: the extraction window goes, the help window stays with the main
-    // window, in a place of its own that covers none of the main window's
-    // bars, its title bar on the screen wherever it had been moved.
-    help->move(-300, -200);
-    QTest::qWait(200);
-    extraction->hide();
-    ASSERT_EQ(cv::instrWin::sharedIfOpen(), help);
-    EXPECT_EQ(help->parentWidget(), window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    QTest::qWait(300);
-    for (const QRect& bar : mainWindowBars(window.get(), window->MainTabs))
-        EXPECT_FALSE(help->frameGeometry().intersects(bar))
-            << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window's bar "
-            << rectText(bar).toStdString();
-    expectWhole(help, QStringLiteral("instrWin after Save"));
-    closeExtractionWindow(extraction);
+// After Save, Back, Cancel or the close box the help window is open or
+// closed as each road has it; open, it covers nothing of the main window
+// where the screen has room for both, and lies wholly on the screen.
+TEST_F(HelpWindowPlacement, AfterTheExtractionWindowOnBothRoads)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_TRUE(cv::test::writeSheetPdf(pdf, cv::test::labelSheet(612, 792, 1, 1)));
+    enum class Way { Save, SaveNotNeeded, Back, CloseBox };
+    struct Case {
+        const char* what;
+        bool maintenance;
+        Way way;
+        bool helpStays;
+    } cases[] = {
+        { "wizard, Save", false, Way::Save, true },
+        { "wizard, Save of a page that needs no extraction", false, Way::SaveNotNeeded, false },
+        { "wizard, Back", false, Way::Back, false },
+        { "wizard, close box", false, Way::CloseBox, false },
+        { "maintenance, Save", true, Way::Save, true },
+        { "maintenance, Cancel", true, Way::Back, true },
+        { "maintenance, close box", true, Way::CloseBox, true },
+    };
+    for (QScreen* screen : screens()) {
+        for (const Case& c : cases) {
+            const QString where = screenText(screen) + QStringLiteral(", ") + QString::fromLatin1(c.what);
+            SCOPED_TRACE(where.toStdString());
+            window->MainTabs->setSelectedCell(c.maintenance ? 1 : 0);
+            window->PagePanel3->setValue(cv::WizardController::kCourier);
+            mainWindowOn(screen);
+            cv::UtilityMod::sizes
+                = { c.way == Way::SaveNotNeeded ? cv::LabelSize(QStringLiteral("Large"), 9, 12, false)
+                                                : cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+            QPointer<cv::instrWin> help = openWithHelp(false);
+            ASSERT_FALSE(help.isNull());
+            // The help is moved on a step: it stays on it when it stays open.
+            help->nextBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(help->prevBtn->isEnabled(), 5000);
+            cv::ExtracWindow* extraction = cv::ExtracWindow::current();
+            switch (c.way) {
+            case Way::Save:
+            case Way::SaveNotNeeded:
+                givePage(extraction, pdf);
+                save(extraction);
+                break;
+            case Way::Back:
+                extraction->cancelBtn->click();
+                break;
+            case Way::CloseBox:
+                extraction->close();
+                break;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+            if (!c.helpStays) {
+                QTRY_VERIFY_WITH_TIMEOUT(help.isNull(), 5000);
+                continue;
+            }
+            ASSERT_FALSE(help.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+            settle({ window.get(), help.data() });
+            EXPECT_EQ(help->parentWidget(), window.get());
+            EXPECT_EQ(help->pageOn, 1);
+            const QRect area = window->screen()->availableGeometry();
+            const QRect main = window->frameGeometry(), h = help->frameGeometry();
+            if (roomBeside(main, area, leastFrame(help)))
+                EXPECT_FALSE(h.intersects(main))
+                    << "help " << rectText(h).toStdString() << " over the main window " << rectText(main).toStdString();
+            const QStringList faults = offScreenFaults(help, where);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            expectWhole(help, QStringLiteral("instrWin after ") + where);
+            delete help;
+        }
+    }
+    cv::UtilityMod::clearSizes();
+}
+
+// The help window left open below the main window after Save stays clear of
+// it when the main window grows (the Maintenance tab is taller).
+TEST_F(HelpWindowPlacement, StaysClearOfTheMainWindowAsItGrows)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_TRUE(cv::test::writeSheetPdf(pdf, cv::test::labelSheet(612, 792, 1, 1)));
+    int tried = 0;
+    for (QScreen* screen : screens()) {
+        SCOPED_TRACE(screenText(screen).toStdString());
+        // The main window at the top of the screen, in the middle.
+        window->MainTabs->setSelectedCell(0);
+        window->PagePanel3->setValue(cv::WizardController::kCourier);
+        const QRect area = screen->availableGeometry();
+        const QPoint top(area.left() + (area.width() - window->frameGeometry().width()) / 2, area.top());
+        window->move(top);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == top && window->screen() == screen, 3000);
+        cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+        QPointer<cv::instrWin> help = openWithHelp(false);
+        ASSERT_FALSE(help.isNull());
+        cv::ExtracWindow* extraction = cv::ExtracWindow::current();
+        givePage(extraction, pdf);
+        save(extraction);
+        QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        settle({ window.get(), help.data() });
+        if (help->frameGeometry().top() <= window->frameGeometry().bottom()) {
+            delete help; // beside it, not below it: a wider main window would not reach it
+            continue;
+        }
+        ++tried;
+        window->MainTabs->setSelectedCell(1);
+        settle({ window.get(), help.data() });
+        EXPECT_FALSE(help->frameGeometry().intersects(window->frameGeometry()))
+            << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window "
+            << rectText(window->frameGeometry()).toStdString();
+        EXPECT_TRUE(offScreenFaults(help, QStringLiteral("instrWin")).isEmpty());
+        delete help;
+    }
+    cv::UtilityMod::clearSizes();
+    if (tried == 0)
+        GTEST_SKIP() << "needs a screen with room for the help window below the main window";
+}
+
+// CV_SCREENSHOT_DIR names a folder: on the laptop screens, the whole screen
+// with the help window beside the extraction window, then after Save with
+// the main window (run under .ci/with-window-manager for the window
+// manager's frames).
+TEST_F(HelpWindowPlacement, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("CV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "CV_SCREENSHOT_DIR not set";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_TRUE(cv::test::writeSheetPdf(pdf, cv::test::labelSheet(612, 792, 1, 1)));
+    const QDir out(qEnvironmentVariable("CV_SCREENSHOT_DIR"));
+    // The title bars read as the program's own.
+    const QString appName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvantis Thermal Printer Utility"));
+    const auto restore = qScopeGuard([&] { QGuiApplication::setApplicationDisplayName(appName); });
+    int shot = 0;
+    for (QScreen* screen : screens()) {
+        const QSize size = screen->size();
+        if (size != QSize(1024, 768) && size != QSize(1280, 800))
+            continue;
+        const QString name = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+        const auto grab = [&](const QString& file) {
+            QTest::qWait(100);
+            const QRect r = screen->geometry();
+            ASSERT_TRUE(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(out.filePath(file + name)));
+        };
+        window->PagePanel3->setValue(cv::WizardController::kCourier);
+        mainWindowOn(screen);
+        cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
+        cv::instrWin* help = openWithHelp(false);
+        ASSERT_NE(help, nullptr);
+        cv::ExtracWindow* extraction = cv::ExtracWindow::current();
+        givePage(extraction, pdf);
+        grab(QStringLiteral("help-beside-extraction"));
+        save(extraction);
+        QTRY_VERIFY_WITH_TIMEOUT(cv::ExtracWindow::current() == nullptr, 5000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        settle({ window.get(), help });
+        grab(QStringLiteral("help-after-save"));
+        delete help;
+        ++shot;
+    }
+    if (shot == 0)
+        GTEST_SKIP() << "no screen of 1024 x 768 or 1280 x 800";
 }
 
 // A new help window is placed before the window manager has framed it; once
@@ -649,8 +970,16 @@ TEST_F(HelpWindowPlacement, PlacedAgainOnceFramed)
 
     // The extraction window where the right of the screen holds the help
     // window exactly, but not its frame.
+    const QRect area = extraction->screen()->availableGeometry();
     const QRect frame = extraction->frameGeometry();
-    const QPoint at(1920 - cv::instrWin::kGap - cv::instrWin::kWidth - frame.width(), frame.top());
+    const QPoint at(
+        area.left() + area.width() - cv::instrWin::kGap - cv::instrWin::kWidth - frame.width(), frame.top());
+    if (at.x() < area.left()) {
+        const QString screen = screenText(extraction->screen());
+        closeExtractionWindow(extraction);
+        GTEST_SKIP() << "needs a screen with room for the extraction and help windows side by side; this is a "
+                     << screen.toStdString();
+    }
     extraction->move(at);
     QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
 

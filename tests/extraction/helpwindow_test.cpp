@@ -291,9 +291,11 @@ TEST_F(HelpWindow, CourierPageFromTheServerBesideTheExtractionWindow)
     instrWin* w = instrWin::sharedIfOpen();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->width(), 1024);
+    // 1024 wide, or narrowed to the room the screen has beside the
+    // extraction window; the page fills it below the header.
+    EXPECT_EQ(w->designWidth(), 1024);
     EXPECT_EQ(w->HTMLView->x(), 0);
-    EXPECT_EQ(w->HTMLView->width(), 1024 + 2);
+    EXPECT_EQ(w->HTMLView->width(), w->width() + 2);
     // It hangs below the extraction window, so that window's modality never blocks it.
     EXPECT_EQ(w->parentWidget(), x);
     QTRY_VERIFY_WITH_TIMEOUT(w->HTMLView->toPlainText().contains("UPS set-up"), 5000);

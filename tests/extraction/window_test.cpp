@@ -195,27 +195,39 @@ TEST_F(ExtractionWindow, BackAndCloseBoxChangeNothing)
     UM::printerVars.setText("extracLeft", "4242");
     int helpClosed = 0;
     ExtracWindow::help().close = [&] { ++helpClosed; };
-    // Wizard road, Back: the application page again.
-    m_main->PagePanel3->setValue(WizardController::kNameAgain);
-    ExtracWindow* w = open();
-    givePage(w);
-    w->cancelBtn->click();
-    EXPECT_TRUE(closedSoon());
-    EXPECT_EQ(m_main->PagePanel3->value(), WizardController::kApplication);
-    EXPECT_EQ(helpClosed, 1);
-    // Maintenance road, close box: cancelled, record untouched, no page change.
-    m_main->TabPanel1->setValue(Window1::kMaintenanceTab);
-    m_main->retval = 0;
-    w = open();
-    givePage(w);
-    w->close();
-    EXPECT_TRUE(closedSoon());
-    EXPECT_EQ(m_main->retval, 1);
-    EXPECT_EQ(helpClosed, 2);
-    EXPECT_FALSE(m_main->extracWinOpen);
-    EXPECT_EQ(UM::printerVars.text("extracLeft"), "4242");
-    EXPECT_EQ(m_main->PagePanel3->value(), WizardController::kApplication);
-    ExtracWindow::help().close = nullptr;
+    auto restore = qScopeGuard([] { ExtracWindow::help().close = nullptr; });
+    // The close box is Cancel: on the wizard road, as Back, the application
+    // page again and the help closed; on the maintenance road cancelled,
+    // the page as it was and the help left open.
+    struct Case {
+        const char* what;
+        bool maintenance, closeBox;
+        int pageAfter, helpClosed;
+    } cases[] = {
+        { "wizard, Back", false, false, WizardController::kApplication, 1 },
+        { "wizard, close box", false, true, WizardController::kApplication, 1 },
+        { "maintenance, Cancel", true, false, WizardController::kNameAgain, 0 },
+        { "maintenance, close box", true, true, WizardController::kNameAgain, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        helpClosed = 0;
+        m_main->TabPanel1->setValue(c.maintenance ? Window1::kMaintenanceTab : Window1::kInstallTab);
+        m_main->PagePanel3->setValue(WizardController::kNameAgain);
+        m_main->retval = 0;
+        ExtracWindow* w = open();
+        givePage(w);
+        if (c.closeBox)
+            w->close();
+        else
+            w->cancelBtn->click();
+        EXPECT_TRUE(closedSoon());
+        EXPECT_EQ(m_main->PagePanel3->value(), c.pageAfter);
+        EXPECT_EQ(helpClosed, c.helpClosed);
+        EXPECT_EQ(m_main->retval, 1);
+        EXPECT_FALSE(m_main->extracWinOpen);
+        EXPECT_EQ(UM::printerVars.text("extracLeft"), "4242");
+    }
 }
 
 TEST_F(ExtractionWindow, SaveOnTheMaintenanceRoad)
@@ -447,7 +459,7 @@ TEST_F(ExtractionWindow, EscapeKeepsThePlacementOnTheMaintenanceRoad)
     EXPECT_EQ(showExtractionForMaintenance(m_main.get()), 1);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(closedSoon());
-    EXPECT_EQ(helpClosed, 1);
+    EXPECT_EQ(helpClosed, 0); // Cancel on this road leaves the help open
     EXPECT_EQ(m_main->retval, 1);
     EXPECT_EQ(m_dialogs.messages, QStringList());
 }

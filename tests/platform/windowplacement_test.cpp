@@ -86,3 +86,114 @@ TEST(WindowPlacement, ClearOfAnotherWindowBelowThenAbove)
         EXPECT_TRUE(area.contains(QRect(at, prompt))) << text(QRect(at, prompt));
     }
 }
+
+namespace {
+
+// The extraction window's frame, the help window's least frame width and
+// the gap between them.
+const QSize kExtraction(896, 674);
+const int kLeast = 112, kGap = 8;
+
+// A help window's frame: 744 x 616 at its full width; narrowed, its texts
+// wrap and it grows to 700.
+int helpHeight(int width)
+{
+    return width >= 744 ? 616 : 700;
+}
+
+} // namespace
+
+TEST(WindowPlacement, BesideAFixedWindowNarrowedToTheRoomThereIs)
+{
+    struct Case {
+        const char* what;
+        QRect area;
+        QPoint extractionAt;
+        int want;
+        QRect expect;
+        bool overlap;
+    } cases[] = {
+        { "room on the right", QRect(0, 0, 1920, 1080), QPoint(100, 50), 744, QRect(1004, 50, 744, 616), false },
+        { "room on the left only", QRect(0, 0, 1920, 1080), QPoint(1000, 50), 744, QRect(248, 50, 744, 616), false },
+        { "1280: the room on the right", QRect(0, 0, 1280, 800), QPoint(0, 50), 744, QRect(904, 50, 376, 700), false },
+        { "1280, dragged right: the room on the left", QRect(0, 0, 1280, 800), QPoint(300, 50), 744,
+            QRect(0, 50, 292, 700), false },
+        { "1024: the strip on the right, moved up to show its foot", QRect(0, 0, 1024, 768), QPoint(0, 94), 744,
+            QRect(904, 68, 120, 700), false },
+        { "1024, the page's width", QRect(0, 0, 1024, 768), QPoint(0, 0), 1026, QRect(904, 0, 120, 700), false },
+        { "no room on either side: the least width at the screen's edge", QRect(0, 0, 1024, 768), QPoint(64, 0), 744,
+            QRect(912, 0, 112, 700), true },
+        { "second screen", QRect(1920, 0, 1280, 800), QPoint(1920, 50), 744, QRect(2824, 50, 376, 700), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect fixed(c.extractionAt, kExtraction);
+        const QRect help = cv::besideFixed(fixed, c.want, kLeast, helpHeight, c.area, kGap);
+        EXPECT_EQ(help, c.expect) << text(help);
+        EXPECT_EQ(help.intersects(fixed), c.overlap) << text(help);
+        EXPECT_TRUE(c.area.contains(help)) << text(help);
+    }
+}
+
+TEST(WindowPlacement, PairComingUpTheFirstMovesToMakeRoom)
+{
+    struct Case {
+        const char* what;
+        QRect area;
+        QPoint extractionAt;
+        int want;
+        QPoint expectExtraction;
+        QRect expectHelp;
+    } cases[] = {
+        { "both fit: as placeBeside", QRect(0, 0, 1920, 1080), QPoint(512, 200), 744, QPoint(272, 200),
+            QRect(1176, 200, 744, 616) },
+        { "the page's width: ten pixels short", QRect(0, 0, 1920, 1080), QPoint(512, 200), 1026, QPoint(0, 200),
+            QRect(904, 200, 1016, 616) },
+        { "1280 x 800", QRect(0, 0, 1280, 800), QPoint(192, 63), 744, QPoint(0, 63), QRect(904, 63, 376, 700) },
+        { "1024 x 768", QRect(0, 0, 1024, 768), QPoint(64, 47), 1026, QPoint(0, 47), QRect(904, 47, 120, 700) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cv::PairFit at
+            = cv::placePair(QRect(c.extractionAt, kExtraction), c.want, kLeast, helpHeight, c.area, kGap);
+        const QRect e(at.first, kExtraction);
+        EXPECT_EQ(at.first, c.expectExtraction) << text(e);
+        EXPECT_EQ(at.second, c.expectHelp) << text(at.second);
+        EXPECT_FALSE(e.intersects(at.second)) << text(e) << " / " << text(at.second);
+        EXPECT_TRUE(c.area.contains(e)) << text(e);
+        EXPECT_TRUE(c.area.contains(at.second)) << text(at.second);
+    }
+}
+
+TEST(WindowPlacement, ClearOfTheMainWindowWhereTheScreenHasRoom)
+{
+    struct Case {
+        const char* what;
+        QRect area;
+        QRect main;
+        QRect help; // where it was
+        QRect expect;
+    } cases[] = {
+        { "already clear: it stays", QRect(0, 0, 1920, 1080), QRect(0, 0, 738, 370), QRect(1176, 200, 744, 616),
+            QRect(1176, 200, 744, 616) },
+        { "off the screen's foot: moved up", QRect(0, 0, 1920, 1080), QRect(0, 0, 738, 370), QRect(1000, 600, 744, 616),
+            QRect(1000, 464, 744, 616) },
+        { "over it, room on its right", QRect(0, 0, 1920, 1080), QRect(200, 300, 738, 370), QRect(500, 200, 744, 616),
+            QRect(946, 300, 744, 616) },
+        { "over it, room below it", QRect(0, 0, 1920, 1080), QRect(591, 27, 738, 370), QRect(600, 200, 744, 616),
+            QRect(600, 405, 744, 616) },
+        { "centred on 1920 x 1080: the room on its right", QRect(0, 0, 1920, 1080), QRect(591, 355, 738, 370),
+            QRect(1176, 200, 744, 616), QRect(1337, 355, 583, 700) },
+        { "1280 x 800, the Maintenance tab", QRect(0, 0, 1280, 800), QRect(271, 110, 738, 580),
+            QRect(904, 63, 376, 700), QRect(1017, 100, 263, 700) },
+        { "1024 x 768, the wizard", QRect(0, 0, 1024, 768), QRect(143, 199, 738, 370), QRect(904, 47, 120, 700),
+            QRect(889, 68, 135, 700) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect help = cv::clearOf(c.help, c.main, 744, kLeast, helpHeight, c.area, kGap);
+        EXPECT_EQ(help, c.expect) << text(help);
+        EXPECT_FALSE(help.intersects(c.main)) << text(help);
+        EXPECT_TRUE(c.area.contains(help)) << text(help);
+    }
+}

@@ -301,7 +301,7 @@ TEST_F(WizardWalk, ExtractionValuesReachTheQueuesPpd)
         if (!x)
             return;
         if (cv::instrWin* help = cv::instrWin::sharedIfOpen())
-            helpWidth = help->isVisible() ? help->width() : -1;
+            helpWidth = help->isVisible() ? help->designWidth() : -1; // narrowed on a small screen
         x->SelectControl1->editCanvas()->setImageLocation(pdf);
         x->SelectControl1->editCanvas()->waitForLoad();
         x->repeatsNBtn->click();

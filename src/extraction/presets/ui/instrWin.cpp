@@ -5,7 +5,6 @@
 #include "extraction/window/ui/ExtracWindow.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ui/ControlAnimator.h"
-#include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -14,7 +13,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -192,26 +193,41 @@ void instrWin::createControls()
         m_anchored.append({ w, r, left, right });
     };
 
-    view1 = new QLabel(this);
+    // The picture views slide within the stage, a view that scrolls where
+    // the window is narrower than a picture. Their places are given in the
+    // stage's content, which starts at the window's (0, 47).
+    stage = new QScrollArea(this);
+    stage->setObjectName(QStringLiteral("stage"));
+    stage->setFrameShape(QFrame::NoFrame);
+    stage->setWidgetResizable(false);
+    stage->setFocusPolicy(Qt::NoFocus); // it draws no focus: scrolled by its bars
+    stage->viewport()->setAutoFillBackground(false);
+    auto* stageContent = new QWidget;
+    stageContent->setAutoFillBackground(false);
+    stage->setWidget(stageContent);
+    stage->setGeometry(0, 47, kWidth, 495);
+    stageContent->setGeometry(0, 0, kWidth, 495);
+
+    view1 = new QLabel(stageContent);
     view1->setObjectName(QStringLiteral("view1"));
     view1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(view1, QRect(741, 47, 742, 495), true, true);
+    view1->setGeometry(741, 0, 742, 495);
     stepRect1 = filledRect(view1, QColor(32, 100, 174));
-    place(stepRect1, QRect(811, 49, 41, 39), true, false);
+    stepRect1->setGeometry(70, 2, 41, 39);
     stepLbl2 = badgeLabel(stepRect1);
-    place(stepLbl2, QRect(814, 55, 19, 29), true, false);
+    stepLbl2->setGeometry(3, 6, 19, 29);
 
-    view0 = new QLabel(this);
+    view0 = new QLabel(stageContent);
     view0->setObjectName(QStringLiteral("view0"));
     view0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(view0, QRect(0, 47, 742, 495), true, true);
+    view0->setGeometry(0, 0, 742, 495);
     stepRect = filledRect(view0, QColor(32, 100, 174));
-    place(stepRect, QRect(68, 50, 41, 39), true, false);
+    stepRect->setGeometry(68, 3, 41, 39);
     stepLbl1 = badgeLabel(stepRect);
-    place(stepLbl1, QRect(72, 55, 19, 29), true, false);
+    stepLbl1->setGeometry(4, 5, 19, 29);
 
     bgRect = filledRect(this, QColor(231, 231, 231), QColor(151, 151, 151));
-    place(bgRect, QRect(-2, 542, 746, 51), true, true);
+    bgRect->setGeometry(-2, 542, 746, 51); // see layOut
     white6 = filledRect(bgRect, Qt::white);
     place(white6, QRect(-2, 543, 746, 1), true, true);
 
@@ -243,19 +259,21 @@ void instrWin::createControls()
                                        "After this setup you can print straight from your web browser or other app."),
         this);
     Label1->setAlignment(Qt::AlignCenter);
+    // Both lines fit the designed width; a narrowed window wraps them.
+    Label1->setWordWrap(true);
     QFont headerFont = Label1->font();
     headerFont.setPixelSize(15);
     Label1->setFont(headerFont);
     QPalette lp = Label1->palette();
     lp.setColor(QPalette::WindowText, QColor(255, 254, 254));
     Label1->setPalette(lp);
-    place(Label1, QRect(0, 0, 741, 47), true, true);
+    Label1->setGeometry(0, 0, 741, 47);
     Rectangle2 = filledRect(this, QColor(22, 80, 122));
-    place(Rectangle2, QRect(0, 46, 742, 1), true, true);
+    Rectangle2->setGeometry(0, 46, 742, 1);
 
     HTMLView = new HelpBrowser(loader, this);
     HTMLView->setObjectName(QStringLiteral("HTMLView"));
-    place(HTMLView, QRect(1495, 46, 744, 545), true, true);
+    HTMLView->setGeometry(1495, 46, 744, 545);
 
     connect(nextBtn, &QPushButton::clicked, this, &instrWin::nextBtn_Action);
     connect(prevBtn, &QPushButton::clicked, this, &instrWin::prevBtn_Action);
@@ -342,7 +360,7 @@ void instrWin::prevBtn_Action()
 void instrWin::slide(bool forward)
 {
     const QString badge = QString::number(pageOn + 1);
-    const int w = width();
+    const int w = stage->widget()->width();
     const int from = forward ? pageOn - 1 : pageOn + 1;
     QLabel* outgoing = canvOn == 0 ? view0 : view1;
     QLabel* incoming = canvOn == 0 ? view1 : view0;
@@ -355,10 +373,6 @@ void instrWin::slide(bool forward)
     incoming->raise();
     Animator1->Move(outgoing, forward ? -outgoing->width() : w, outgoing->y());
     Animator1->Move(incoming, 0, incoming->y());
-    bgRect->raise();
-    Label1->raise();
-    Rectangle2->raise();
-    HTMLView->raise();
     Animator1->StartAnimation(kSlideMs);
 }
 
@@ -381,29 +395,83 @@ void instrWin::closeBtn_Action()
 
 void instrWin::setWindowWidth(int width)
 {
+    m_designWidth = width;
     setFixedSize(width, kHeight);
 }
 
-void instrWin::resizeEvent(QResizeEvent* event)
+int instrWin::headerHeight(int width) const
 {
-    QDialog::resizeEvent(event);
-    const int grow = width() - kWidth;
+    if (width >= m_designWidth)
+        return 47;
+    return std::max(47, Label1->heightForWidth(width - 1) + 8);
+}
+
+bool instrWin::buttonsStacked(int width) const
+{
+    // Previous and Next side by side need 190 pixels from the right edge.
+    return width < 200;
+}
+
+QSize instrWin::sizeForWidth(int width) const
+{
+    width = std::max(std::min(width, m_designWidth), std::min(kLeastWidth, m_designWidth));
+    if (width >= m_designWidth)
+        return { m_designWidth, kHeight };
+    // Header, a picture with the scroll bar below it, the bottom bar.
+    const int scrollBar = stage->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stage);
+    return { width, headerHeight(width) + 495 + scrollBar + 50 + (buttonsStacked(width) ? 28 : 0) };
+}
+
+void instrWin::layOut()
+{
+    const int w = width(), h = height();
+    const bool narrow = w < m_designWidth;
+    const int header = headerHeight(w);
+    const int barTop = h - 50 - (narrow && buttonsStacked(w) ? 28 : 0);
+    const int grow = w - kWidth;
     for (const Anchored& a : std::as_const(m_anchored)) {
         QRect r = a.design;
         if (a.left && a.right)
             r.setWidth(r.width() + grow);
         else if (a.right)
             r.moveLeft(r.left() + grow);
-        // The picture views keep the place a slide gave them.
-        if (a.widget == view0 || a.widget == view1)
-            r.moveLeft(a.widget->x());
         a.widget->setGeometry(r);
     }
-    // The help view either covers the window or waits beyond its right edge.
-    const bool page = !m_choice.page.isEmpty() && !m_noticeOnly;
-    HTMLView->move(page ? 0 : width(), HTMLView->y());
+    Label1->setGeometry(0, 0, w - 1, header);
+    Rectangle2->setGeometry(0, header - 1, w, 1);
+    bgRect->setGeometry(-2, barTop, w + 4, h + 1 - barTop);
+    if (narrow && buttonsStacked(w)) {
+        // Previous above Next, both at Next's designed distance from the
+        // right edge.
+        const QPoint next(w - 98 + 2, h - 35 - barTop);
+        nextBtn->move(next);
+        prevBtn->move(next - QPoint(0, 28));
+    }
+
+    // The stage between header and bottom bar; its content is as wide as
+    // the window, and never narrower than a step picture.
+    stage->setGeometry(0, header, w, barTop - header);
+    const int contentWidth = narrow ? m_designWidth : w;
+    stage->widget()->resize(contentWidth, 495);
+    for (QLabel* view : { view0, view1 })
+        view->setGeometry(view->x(), 0, contentWidth, 495);
+    // The next picture waits at the right edge.
     if (canvOn == 0 && view1->x() > 0)
-        view1->move(width() - 1, view1->y());
+        view1->move(contentWidth - 1, 0);
+
+    // The help view either covers the window below the header (what lies
+    // under it is hidden, so the keyboard never reaches it) or waits beyond
+    // its right edge.
+    const bool page = !m_choice.page.isEmpty() && !m_noticeOnly;
+    HTMLView->setGeometry(page ? 0 : w, header - 1, w + 2, h - header);
+    stage->setVisible(!page);
+    bgRect->setVisible(!page);
+}
+
+void instrWin::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layOut();
     placeAgainIfFramedOtherwise();
 }
 
@@ -435,7 +503,27 @@ QRect frameOf(const QWidget* w)
     return w->isVisible() ? w->frameGeometry() : QRect(w->pos(), w->size());
 }
 
+// What the frame adds to the window's size.
+QSize frameExtra(const QWidget* w)
+{
+    return frameOf(w).size() - w->size();
+}
+
 } // namespace
+
+HeightForWidth instrWin::frameHeightFor(const QSize& extra) const
+{
+    return [this, extra](int frameWidth) { return sizeForWidth(frameWidth - extra.width()).height() + extra.height(); };
+}
+
+void instrWin::setFrame(const QRect& frame, const QSize& extra)
+{
+    const QSize client = frame.size() - extra;
+    if (client != size())
+        setFixedSize(client);
+    if (frame.topLeft() != frameOf(this).topLeft())
+        move(frame.topLeft());
+}
 
 void instrWin::placeBesideOwner()
 {
@@ -443,32 +531,56 @@ void instrWin::placeBesideOwner()
     if (!m_besideOwner || !owner || !owner->isVisible())
         return;
     const QRect ownerFrame = frameOf(owner);
-    m_placedFrame = frameOf(this).size() - size();
-    m_placedOwnerFrame = ownerFrame.size() - owner->size();
+    m_placedFrame = frameExtra(this);
+    m_placedOwnerFrame = frameExtra(owner);
     if (m_placedFrame.isEmpty() || m_placedOwnerFrame.isEmpty()) {
         m_frameLooks = 0;
         m_frameWatch->start();
     } else {
         m_frameWatch->stop();
     }
-    const PairPlacement at = placeBeside(ownerFrame, frameOf(this).size(), availableArea(owner), kGap);
+    const int extra = m_placedFrame.width();
+    const PairFit at = placePair(ownerFrame, m_designWidth + extra, kLeastWidth + extra, frameHeightFor(m_placedFrame),
+        availableArea(owner), kGap);
     if (at.first != ownerFrame.topLeft())
         owner->move(at.first);
-    if (at.second != frameOf(this).topLeft())
-        move(at.second);
+    setFrame(at.second, m_placedFrame);
+}
+
+void instrWin::placeSoon(bool& due, void (instrWin::*place)())
+{
+    if (due)
+        return;
+    due = true;
+    QTimer::singleShot(0, this, [this, &due, place] {
+        due = false;
+        (this->*place)();
+    });
 }
 
 void instrWin::placeBesideOwnerSoon()
 {
     // The window manager places and frames a window after it is shown and
     // reports each move: the pair is placed again once those reports are in.
-    if (m_placementDue)
+    placeSoon(m_placementDue, &instrWin::placeBesideOwner);
+}
+
+void instrWin::placeAsideOfOwner()
+{
+    QWidget* owner = m_owner;
+    if (!m_besideOwner || !owner || !owner->isVisible())
         return;
-    m_placementDue = true;
-    QTimer::singleShot(0, this, [this] {
-        m_placementDue = false;
-        placeBesideOwner();
-    });
+    const QSize extra = frameExtra(this);
+    setFrame(besideFixed(frameOf(owner), m_designWidth + extra.width(), kLeastWidth + extra.width(),
+                 frameHeightFor(extra), availableArea(owner), kGap),
+        extra);
+}
+
+void instrWin::placeAsideOfOwnerSoon()
+{
+    // A move is reported as it happens, several while the user drags:
+    // this window follows once they are in.
+    placeSoon(m_asideDue, &instrWin::placeAsideOfOwner);
 }
 
 void instrWin::placeAgainIfFramedOtherwise()
@@ -476,8 +588,7 @@ void instrWin::placeAgainIfFramedOtherwise()
     QWidget* owner = m_owner;
     if (!m_besideOwner || !isVisible() || !owner || !owner->isVisible())
         return;
-    if (frameGeometry().size() - size() != m_placedFrame
-        || owner->frameGeometry().size() - owner->size() != m_placedOwnerFrame)
+    if (frameExtra(this) != m_placedFrame || frameExtra(owner) != m_placedOwnerFrame)
         placeBesideOwnerSoon();
 }
 
@@ -487,42 +598,17 @@ void instrWin::moveEvent(QMoveEvent* event)
     placeAgainIfFramedOtherwise();
 }
 
-void instrWin::placeClearOfMainWindow(const QRect& frame)
+void instrWin::placeClearOfMainWindow(const QRect& frame, const QSize& extra)
 {
     auto* main = qobject_cast<Window1*>(m_owner.data());
     const QRect area = availableArea(main ? static_cast<QWidget*>(main) : this);
-    const QPoint kept = keptOnScreen(frame, area);
     if (!main || !main->isVisible()) {
-        move(kept);
+        setFrame(QRect(keptOnScreen(frame, area), frame.size()), extra);
         return;
     }
-    const QRect mainFrame = main->frameGeometry();
-    const QRect titleBar(mainFrame.topLeft(), QPoint(mainFrame.right(), main->geometry().top() - 1));
-    const QRect tabBar(main->MainTabs->mapToGlobal(QPoint(0, 0)), main->MainTabs->size());
-    const QSize size = frame.size();
-    const auto coversABar = [&](const QPoint& p) {
-        const QRect r(p, size);
-        return r.intersects(titleBar) || r.intersects(tabBar);
-    };
-    // Wholly on the screen: where it was, beside the main window, below its
-    // tab bar, above it.
-    const int belowTabs = tabBar.bottom() + 1 + kGap;
-    const QPoint candidates[] = {
-        kept,
-        keptOnScreen(QRect(QPoint(mainFrame.right() + 1 + kGap, kept.y()), size), area),
-        keptOnScreen(QRect(QPoint(mainFrame.left() - kGap - size.width(), kept.y()), size), area),
-        keptOnScreen(QRect(QPoint(kept.x(), belowTabs), size), area),
-        keptOnScreen(QRect(QPoint(kept.x(), mainFrame.top() - kGap - size.height()), size), area),
-    };
-    for (const QPoint& at : candidates) {
-        if (!coversABar(at)) {
-            move(at);
-            return;
-        }
-    }
-    // A screen too small for that: below the tab bar, its title bar on the
-    // screen, its foot past the screen's bottom.
-    move(kept.x(), std::min(belowTabs, area.bottom() - 40));
+    setFrame(clearOf(frame, main->frameGeometry(), m_designWidth + extra.width(), kLeastWidth + extra.width(),
+                 frameHeightFor(extra), area, kGap),
+        extra);
 }
 
 void instrWin::keepAboveOwner(QWidget* owner)
@@ -560,22 +646,30 @@ bool instrWin::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            placeBesideOwnerSoon();
+            // Moved or resized, by the user or by the window manager: the
+            // owner stays where it is put and this window moves aside.
+            placeAsideOfOwnerSoon();
             break;
         default:
             break;
         }
+    } else if (watched == m_owner && m_owner == Window1::current() && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // The main window moved or grew over this window.
+        if (m_owner->isVisible() && frameOf(this).intersects(m_owner->frameGeometry()))
+            placeClearOfMainWindow(frameOf(this), frameExtra(this));
     }
     if (watched == m_owner && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         QWidget* main = Window1::current();
         if (main != m_owner) {
             m_owner->removeEventFilter(this);
             const QRect frame = frameOf(this);
+            const QSize extra = frameExtra(this);
             const bool wasVisible = isVisible();
             m_owner = main;
             m_besideOwner = false;
             setParent(main, windowFlags());
-            placeClearOfMainWindow(frame);
+            placeClearOfMainWindow(frame, extra);
             if (main)
                 main->installEventFilter(this);
             if (wasVisible && !m_noticeOnly)

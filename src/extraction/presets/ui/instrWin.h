@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extraction/presets/HelpContent.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDialog>
 #include <QHash>
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QCheckBox;
 class QPushButton;
+class QScrollArea;
 
 namespace cv {
 
@@ -64,9 +66,23 @@ public:
 
     // The width for the content, controls following their edges.
     void setWindowWidth(int width);
-    // Shows the window beside `other`, on its screen and never over it (see
-    // placeBeside); when `other` is not on screen yet, the pair is placed as
-    // it shows.
+    // The width set for the content (742 or 1024).
+    int designWidth() const { return m_designWidth; }
+    // Where the screen has less room than the design width beside another
+    // window, the window is narrowed to that room, down to this width: its
+    // header wraps, the step pictures scroll in their view, the help page
+    // flows in its own, and the step buttons stay in sight (one above the
+    // other where a row is too narrow for both).
+    static constexpr int kLeastWidth = 110;
+    // The window's size at `width` (between kLeastWidth and the design
+    // width): the designed size at the design width; narrower, tall enough
+    // for the wrapped header, a step picture whole with its scroll bar, and
+    // the bottom bar.
+    QSize sizeForWidth(int width) const;
+    // Shows the window beside `other`, on its screen and never over it where
+    // the screen has room (see placePair); when `other` is not on screen yet,
+    // the pair is placed as it shows. When `other` is then moved or resized,
+    // it keeps its place and this window moves aside (see besideFixed).
     void showBeside(QWidget* other);
     // Space between the two windows' frames.
     static constexpr int kGap = 8;
@@ -78,6 +94,7 @@ public:
     int pageOn = 0;
 
     // ---- controls ---------------------------------------------------------------
+    QScrollArea* stage = nullptr; // the view the step pictures slide in
     QLabel* view1 = nullptr;
     QFrame* stepRect1 = nullptr;
     QLabel* stepLbl2 = nullptr;
@@ -119,20 +136,36 @@ protected:
 
 private:
     void createControls();
+    // Places the controls for the window's size (see sizeForWidth).
+    void layOut();
+    int headerHeight(int width) const;
+    bool buttonsStacked(int width) const;
     void slide(bool forward);
     void keepAboveOwner(QWidget* owner);
+    // The owner and this window placed as a pair: while they come up, the
+    // owner may move to make room.
     void placeBesideOwner();
+    // Runs `place` once the window system's pending moves are in; `due`
+    // says it is waiting.
+    void placeSoon(bool& due, void (instrWin::*place)());
     // Places the pair again once the window system's pending moves are in.
     void placeBesideOwnerSoon();
+    // This window beside the owner, which keeps its place.
+    void placeAsideOfOwner();
+    void placeAsideOfOwnerSoon();
     // Places the pair again when the window manager's frame around either
     // window differs from the one the pair was placed with: a window is
     // placed before the window manager frames it.
     void placeAgainIfFramedOtherwise();
     // With the main window as owner: a place (from `frame`, the window's last
-    // frame) that covers neither the main window's title bar nor its tab bar,
-    // with this window's title bar on the screen; wholly on the screen where
-    // the screen has such a place.
-    void placeClearOfMainWindow(const QRect& frame);
+    // frame) clear of the main window where the screen has room (see
+    // clearOf), wholly on the screen. `extra` is what the frame adds to the
+    // window's size, here and below.
+    void placeClearOfMainWindow(const QRect& frame, const QSize& extra);
+    // This window's frame height at a frame width, for the placements.
+    HeightForWidth frameHeightFor(const QSize& extra) const;
+    // Moves and sizes the window to the frame `frame`.
+    void setFrame(const QRect& frame, const QSize& extra);
 
     struct Anchored {
         QWidget* widget;
@@ -145,6 +178,8 @@ private:
     QPointer<QWidget> m_owner;
     bool m_besideOwner = false; // placed beside the owner whenever it shows or moves
     bool m_placementDue = false; // placeBesideOwnerSoon is waiting
+    bool m_asideDue = false; // placeAsideOfOwnerSoon is waiting
+    int m_designWidth = kWidth;
     // Frame less window of this window and of the owner, at the last
     // placement beside the owner.
     QSize m_placedFrame, m_placedOwnerFrame;

@@ -649,21 +649,11 @@ void ExtracWindow::cancelBtn_Action()
 
 void ExtracWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing) {
-        // The close box is Cancel: the record stays as it was, the courier
-        // help beside the window closes and the maintenance road is told
-        // "cancelled", so no queue is rebuilt.
-        if (help().close)
-            help().close();
-        m_closing = true;
-        if (Window1* main = Window1::current())
-            main->retval = 1;
-        Timer1->stop();
-        if (Window1* main = Window1::current())
-            main->extracWinOpen = false;
-        App().extractionCanvasSink = nullptr;
-        QDialog::reject();
-    }
+    // The close box is Cancel, on either road: the record stays as it was,
+    // the wizard goes back to the application page and closes the courier
+    // help, the maintenance road is told "cancelled" and keeps its help.
+    if (!m_closing)
+        cancelBtn_Action();
     event->accept();
 }
 

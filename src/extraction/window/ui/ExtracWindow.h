@@ -48,7 +48,7 @@ public:
     // The courier help window (a later part of the wizard) plugs in here.
     struct HelpHooks {
         std::function<void(int width)> showBeside; // the open sequence shows it
-        std::function<void()> close; // Back on the wizard road, Save not needed, close box
+        std::function<void()> close; // Back or the close box on the wizard road, Save not needed
         std::function<void()> showSavedNotice; // Save's last instruction screen (modal)
     };
     static HelpHooks& help();
