@@ -161,13 +161,16 @@ TEST(Menus, ItemsShortcutsAndHelpHandlers)
     EXPECT_EQ(opened[1].toString(), "mailto:help@example.invalid");
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // No browser: the user is told so and shown the address.
+    // No browser or mail program: the user is told so and shown the address.
     browser = false;
     bar->item("HelpSetup")->trigger();
-    ASSERT_EQ(dialogs.messages.size(), 1);
+    bar->item("HelpEmailTech")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0], "No web browser could be opened.");
     EXPECT_TRUE(dialogs.explanations[0].contains("https://help.example.invalid/product/help/"))
         << dialogs.explanations[0].toStdString();
+    EXPECT_EQ(dialogs.messages[1], "No e-mail program could be opened.");
+    EXPECT_TRUE(dialogs.explanations[1].contains(" help@example.invalid")) << dialogs.explanations[1].toStdString();
 }
 
 TEST(MessageBoxes, AtLeastAsWideAsTheirTitles)

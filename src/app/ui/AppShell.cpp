@@ -222,19 +222,31 @@ std::function<bool(const QUrl&)>& urlOpener()
     return opener;
 }
 
+namespace {
+
+// Hands `address` to the system; without a program for it the user is told
+// so and shown the address, which can be copied from the message.
+void openOrShow(const QUrl& address, const QString& noProgram, const QString& shownAs)
+{
+    if (!urlOpener()(address))
+        DialogService::instance().message(noProgram, shownAs);
+}
+
+} // namespace
+
 bool HelpSetup()
 {
-    // Without a web browser the address is shown, so it can be typed elsewhere.
     const QUrl page = Web::helpPage();
-    if (!urlOpener()(page))
-        DialogService::instance().message(QStringLiteral("No web browser could be opened."),
-            QStringLiteral("The setup guides are at %1").arg(page.toString()));
+    openOrShow(page, QStringLiteral("No web browser could be opened."),
+        QStringLiteral("The setup guides are at %1").arg(page.toString()));
     return true;
 }
 
 bool HelpEmailTech()
 {
-    urlOpener()(Web::supportMail());
+    const QUrl mail = Web::supportMail();
+    openOrShow(mail, QStringLiteral("No e-mail program could be opened."),
+        QStringLiteral("Customer support is at %1").arg(mail.path()));
     return true;
 }
 
