@@ -1,11 +1,12 @@
 // The main window from the keyboard and as a whole: the Maintenance tab's
-// option group reached without Alt+click, and closing the window closing
-// every window of the program.
+// option group reached without Alt+click, the Tab stops of every page, and
+// closing the window closing every window of the program.
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ModifierSource.h"
 #include "platform/ui/WindowAnimator.h"
 
+#include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace cv;
 
@@ -134,6 +137,112 @@ TEST_F(OptionGroupKeys, TabsChosenFromTheKeyboardWithOrWithoutAlt)
     EXPECT_EQ(window.TabPanel1->value(), Window1::kMaintenanceTab);
     EXPECT_TRUE(groupShown());
     EXPECT_EQ(window.height(), 685);
+}
+
+namespace {
+
+struct TabStops : OptionGroupKeys {
+    test::ScriptedDialogs dialogs; // the USB page finds no printer
+    // The focus stops that Tab visits from the tab bar until it is back
+    // there (at most `most`; a chain that does not come back ends there).
+    QList<QWidget*> chain(int most = 60)
+    {
+        QList<QWidget*> stops;
+        window.MainTabs->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < most; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (!stop || stop == window.MainTabs)
+                return stops;
+            stops << stop;
+        }
+        stops << nullptr;
+        return stops;
+    }
+    QRect inWindow(const QWidget* w) const { return QRect(w->mapTo(&window, QPoint()), w->size()); }
+    // Stops of the chain that the user cannot see: hidden, cut off by their
+    // parents or outside the window.
+    std::string unseen(const QList<QWidget*>& stops) const
+    {
+        QStringList names;
+        for (const QWidget* w : stops)
+            if (!w)
+                names << QStringLiteral("(the chain does not come back to the tab bar)");
+            else if (!w->isVisible() || w->visibleRegion().isEmpty() || !window.rect().contains(inWindow(w)))
+                names << w->objectName();
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+    static std::string names(const QList<QWidget*>& widgets)
+    {
+        QStringList names;
+        for (const QWidget* w : widgets)
+            names << (w ? w->objectName() : QStringLiteral("-"));
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+};
+
+// Reading order: lines from the top, each from the left. A control whose
+// middle lies within the height of a line's first control is on that line.
+QList<QWidget*> readingOrder(QList<QWidget*> controls, const std::function<QRect(const QWidget*)>& rectOf)
+{
+    std::sort(controls.begin(), controls.end(),
+        [&](const QWidget* a, const QWidget* b) { return rectOf(a).top() < rectOf(b).top(); });
+    QList<QList<QWidget*>> lines;
+    for (QWidget* w : controls) {
+        const int middle = rectOf(w).center().y();
+        if (!lines.isEmpty() && middle <= rectOf(lines.last().first()).bottom())
+            lines.last() << w;
+        else
+            lines << QList<QWidget*> { w };
+    }
+    QList<QWidget*> ordered;
+    for (QList<QWidget*>& line : lines) {
+        std::sort(line.begin(), line.end(),
+            [&](const QWidget* a, const QWidget* b) { return rectOf(a).left() < rectOf(b).left(); });
+        ordered << line;
+    }
+    return ordered;
+}
+
+} // namespace
+
+TEST_F(TabStops, EveryStopOfEveryPageIsAControlTheUserSees)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int page = 0; page < window.PagePanel3->count(); ++page) {
+        window.PagePanel3->setValue(page);
+        const QList<QWidget*> stops = chain();
+        EXPECT_EQ(unseen(stops), "") << "wizard page " << page << ": " << names(stops);
+    }
+    for (bool optionGroup : { false, true }) {
+        keys.held = optionGroup ? Qt::AltModifier : Qt::NoModifier;
+        window.MainTabs->setSelectedCell(1);
+        ASSERT_EQ(window.TabPanel1->value(), Window1::kMaintenanceTab);
+        const QList<QWidget*> stops = chain();
+        EXPECT_EQ(unseen(stops), "") << "Maintenance tab: " << names(stops);
+        EXPECT_FALSE(stops.isEmpty());
+    }
+}
+
+TEST_F(TabStops, MaintenanceTabInReadingOrder)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Every row as with a queue chosen: all buttons enabled, the Option
+    // group shown.
+    keys.held = Qt::AltModifier;
+    window.MainTabs->setSelectedCell(1);
+    ASSERT_TRUE(groupShown());
+    QWidget* page = window.TabPanel1->currentWidget();
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+            continue;
+        w->setEnabled(true);
+        controls << w;
+    }
+    ASSERT_GT(controls.size(), 20);
+    const QList<QWidget*> expected = readingOrder(controls, [this](const QWidget* w) { return inWindow(w); });
+    EXPECT_EQ(names(chain()), names(expected));
 }
 
 TEST(Window1Closing, ClosingTheMainWindowClosesEveryWindowOfTheProgram)
