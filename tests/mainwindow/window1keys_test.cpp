@@ -1,6 +1,8 @@
 // The main window from the keyboard and as a whole: the Maintenance tab's
-// option group reached without Alt+click, the Tab stops of every page, and
-// closing the window closing every window of the program.
+// option group reached without Alt+click, the Tab stops of every page and
+// how the focus shows, and closing the window closing every window of the
+// program.
+#include "app/ui/AppShell.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ModifierSource.h"
@@ -13,6 +15,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -243,6 +249,64 @@ TEST_F(TabStops, MaintenanceTabInReadingOrder)
     ASSERT_GT(controls.size(), 20);
     const QList<QWidget*> expected = readingOrder(controls, [this](const QWidget* w) { return inWindow(w); });
     EXPECT_EQ(names(chain()), names(expected));
+}
+
+TEST_F(TabStops, FocusIsRingedPlainlyInTheWindowsBlue)
+{
+    // The program's own style; the tests' default is the plain base style.
+    const QString base = QApplication::style()->name();
+    QApplication::setStyle(new AppStyle);
+    auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(base)); });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRgb blue = qRgb(0x32, 0x7B, 0xBC);
+    // The ring: pixels in the window's blue that were not there without the
+    // focus, enclosing a box all round (at least its edge's worth of them,
+    // the corners aside, where the window's own blue may show through).
+    const auto ring = [blue](const QImage& with, const QImage& without) {
+        QRect box;
+        int count = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) == blue && without.pixel(x, y) != blue) {
+                    box |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+        return box.width() >= 10 && box.height() >= 10 && count >= 2 * (box.width() + box.height()) - 8;
+    };
+    struct Case {
+        const char* name;
+        int tab;
+        int page;
+    } cases[] = {
+        { "startNextBtn", 0, 0 }, // a button
+        { "connectionPop", 0, 3 }, // a popup menu
+        { "EditField3", 0, 7 }, // a field
+        { "printFromLst", 0, 22 }, // a list
+        { "debugChk", 1, 0 }, // a check box
+    };
+    keys.held = Qt::AltModifier; // the Option group with its check box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.MainTabs->setSelectedCell(c.tab);
+        if (c.tab == 0)
+            window.PagePanel3->setValue(c.page);
+        QWidget* control = window.control(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr);
+        control->setEnabled(true);
+        const QList<QWidget*> stops = chain();
+        ASSERT_TRUE(stops.contains(control)) << names(stops);
+        window.MainTabs->setFocus(Qt::TabFocusReason);
+        const QImage without = control->grab().toImage();
+        while (QApplication::focusWidget() != control)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // As the window shows it once it has drawn the change.
+        const QRect area = inWindow(control);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QPixmap shown
+                = window.screen()->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height());
+            return ring(shown.toImage(), without);
+        }));
+    }
 }
 
 TEST(Window1Closing, ClosingTheMainWindowClosesEveryWindowOfTheProgram)
