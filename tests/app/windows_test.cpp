@@ -6,6 +6,7 @@
 #include "app/ui/loadingWin.h"
 #include "app/ui/MenuBar1.h"
 #include "app/Web.h"
+#include "discovery/ConnectionChooser.h"
 #include "mainwindow/ui/Controls.h"
 #include "platform/ui/WidgetDialogs.h"
 
@@ -286,7 +287,7 @@ TEST(MessageBoxes, LinesEndOnlyAtBlanksAndAddressesCanBeCopied)
     dialogs.setParentWindow(&window);
     DialogService::install(&dialogs);
     auto uninstall = qScopeGuard([] { DialogService::install(nullptr); });
-    const QString invalid = QStringLiteral("You may only use characters A-Z, 0-9, @, - and spaces in the printer name");
+    const QString invalid = QString::fromLatin1(chooser::kInvalidCharactersExplanation);
     const QString long_ = QStringLiteral("Names may hold A-Z, a-z, 0-9, @, - and blanks. The rules are at "
                                          "https://help.example.invalid/corvantis/help/printer-names-and-queues.html "
                                          "and technical-support-desk@example.invalid answers questions about them.");
@@ -296,14 +297,22 @@ TEST(MessageBoxes, LinesEndOnlyAtBlanksAndAddressesCanBeCopied)
         QString words; // every word the box shows, in order
         QString address;
     } cases[] = {
-        { "Invalid characters",
+        { "Invalid characters, as the wizard's name pages say it",
             [&] {
                 Question q;
-                q.title = QStringLiteral("Invalid characters");
+                q.title = QString::fromLatin1(chooser::kInvalidCharacters);
                 q.explanation = invalid;
                 DialogService::instance().ask(q);
             },
             invalid, {} },
+        { "Invalid characters, as the connection chooser says it",
+            [&] {
+                Question q;
+                q.title = q.text = QString::fromLatin1(chooser::kInvalidCharacters);
+                q.explanation = invalid;
+                DialogService::instance().ask(q);
+            },
+            QStringLiteral("Invalid characters ") + invalid, {} },
         { "Setup Guides without a browser", [] { AppShell::HelpSetup(); },
             QStringLiteral("No web browser could be opened. The setup guides are at "
                            "https://help.example.invalid/corvantis-thermal-printer-utility/help/"),
