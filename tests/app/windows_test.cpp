@@ -6,6 +6,7 @@
 #include "app/ui/loadingWin.h"
 #include "app/ui/MenuBar1.h"
 #include "app/Web.h"
+#include "discovery/ConnectionChooser.h"
 #include "mainwindow/ui/Controls.h"
 #include "platform/ui/WidgetDialogs.h"
 
@@ -16,9 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -161,13 +165,16 @@ TEST(Menus, ItemsShortcutsAndHelpHandlers)
     EXPECT_EQ(opened[1].toString(), "mailto:help@example.invalid");
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // No browser: the user is told so and shown the address.
+    // No browser or mail program: the user is told so and shown the address.
     browser = false;
     bar->item("HelpSetup")->trigger();
-    ASSERT_EQ(dialogs.messages.size(), 1);
+    bar->item("HelpEmailTech")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0], "No web browser could be opened.");
     EXPECT_TRUE(dialogs.explanations[0].contains("https://help.example.invalid/product/help/"))
         << dialogs.explanations[0].toStdString();
+    EXPECT_EQ(dialogs.messages[1], "No e-mail program could be opened.");
+    EXPECT_TRUE(dialogs.explanations[1].contains(" help@example.invalid")) << dialogs.explanations[1].toStdString();
 }
 
 TEST(MessageBoxes, AtLeastAsWideAsTheirTitles)
@@ -207,6 +214,130 @@ TEST(MessageBoxes, AtLeastAsWideAsTheirTitles)
         EXPECT_GE(width, needed);
     }
     QGuiApplication::setApplicationDisplayName(appName);
+}
+
+// What a message box shows, read while it is up: the texts of its visible
+// labels, the lines of them that do not fit their label (Qt would wrap
+// those again, anywhere it may), and what was copied from the label that
+// holds `address`.
+struct ShownBox {
+    QStringList texts;
+    QStringList tooNarrow;
+    int emptyLabels = 0;
+    QRect frame;
+    QRect screen;
+    bool selectable = false;
+    QString copied;
+};
+
+ShownBox readBox(const std::function<void()>& raise, const QString& address)
+{
+    ShownBox shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        shown.frame = box->frameGeometry();
+        shown.screen = box->screen()->availableGeometry();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            if (label->text().isEmpty()) {
+                shown.emptyLabels += label->pixmap().isNull();
+                continue;
+            }
+            shown.texts << label->text();
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                if (metrics.horizontalAdvance(line) > label->contentsRect().width())
+                    shown.tooNarrow << QStringLiteral("%1 (%2 px in %3)")
+                                           .arg(line)
+                                           .arg(metrics.horizontalAdvance(line))
+                                           .arg(label->contentsRect().width());
+            const qsizetype at = address.isEmpty() ? -1 : label->text().indexOf(address);
+            if (at >= 0) {
+                shown.selectable = label->textInteractionFlags() & Qt::TextSelectableByMouse;
+                QApplication::clipboard()->clear();
+                label->setSelection(int(at), int(address.size()));
+                label->setFocus();
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                shown.copied = QApplication::clipboard()->text();
+            }
+        }
+        box->close();
+    });
+    raise();
+    return shown;
+}
+
+TEST(MessageBoxes, LinesEndOnlyAtBlanksAndAddressesCanBeCopied)
+{
+    // Qt wraps a narrow box's text after any hyphen or slash ("A-" / "Z",
+    // "https://" / the rest): the box is wide enough for its lines, and they
+    // end only at blanks, so words, ranges and addresses stay whole.
+    test::ScopedEnv base("CORVANTIS_WEB_BASE", "https://help.example.invalid/corvantis-thermal-printer-utility/");
+    test::ScopedEnv mail("CORVANTIS_SUPPORT_EMAIL", "technical-support-desk@example.invalid");
+    const auto opener = std::exchange(AppShell::urlOpener(), [](const QUrl&) { return false; });
+    auto restore = qScopeGuard([&] { AppShell::urlOpener() = opener; });
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("Helvetica Neue")));
+    window.resize(736, 320);
+    window.show();
+    WidgetDialogs dialogs;
+    dialogs.setParentWindow(&window);
+    DialogService::install(&dialogs);
+    auto uninstall = qScopeGuard([] { DialogService::install(nullptr); });
+    const QString invalid = QString::fromLatin1(chooser::kInvalidCharactersExplanation);
+    const QString long_ = QStringLiteral("Names may hold A-Z, a-z, 0-9, @, - and blanks. The rules are at "
+                                         "https://help.example.invalid/corvantis/help/printer-names-and-queues.html "
+                                         "and technical-support-desk@example.invalid answers questions about them.");
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        QString words; // every word the box shows, in order
+        QString address;
+    } cases[] = {
+        { "Invalid characters, as the wizard's name pages say it",
+            [&] {
+                Question q;
+                q.title = QString::fromLatin1(chooser::kInvalidCharacters);
+                q.explanation = invalid;
+                DialogService::instance().ask(q);
+            },
+            invalid, {} },
+        { "Invalid characters, as the connection chooser says it",
+            [&] {
+                Question q;
+                q.title = q.text = QString::fromLatin1(chooser::kInvalidCharacters);
+                q.explanation = invalid;
+                DialogService::instance().ask(q);
+            },
+            QStringLiteral("Invalid characters ") + invalid, {} },
+        { "Setup Guides without a browser", [] { AppShell::HelpSetup(); },
+            QStringLiteral("No web browser could be opened. The setup guides are at "
+                           "https://help.example.invalid/corvantis-thermal-printer-utility/help/"),
+            QStringLiteral("https://help.example.invalid/corvantis-thermal-printer-utility/help/") },
+        { "Contact Customer Support without a mail program", [] { AppShell::HelpEmailTech(); },
+            QStringLiteral("No e-mail program could be opened. Customer support is at "
+                           "technical-support-desk@example.invalid"),
+            QStringLiteral("technical-support-desk@example.invalid") },
+        { "A message of several lines", [&] { DialogService::instance().message(long_); }, long_,
+            QStringLiteral("https://help.example.invalid/corvantis/help/printer-names-and-queues.html") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShownBox shown = readBox(c.raise, c.address);
+        // Only blanks became line ends.
+        EXPECT_EQ(shown.texts.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(),
+            c.words.toStdString());
+        EXPECT_EQ(shown.tooNarrow.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(shown.emptyLabels, 0); // no blank band above the text
+        EXPECT_TRUE(shown.screen.contains(shown.frame)) << shown.frame.width() << " x " << shown.frame.height();
+        if (!c.address.isEmpty()) {
+            EXPECT_TRUE(shown.selectable);
+            EXPECT_EQ(shown.copied, c.address);
+        }
+    }
 }
 
 TEST(WebAddresses, OnlyHttpsOrLoopback)

@@ -293,6 +293,60 @@ TEST_F(ExtractionWindow, RepeatsTurnOnAndOffAsTheCountsSay)
     EXPECT_FALSE(w->multipleLabels());
 }
 
+TEST_F(ExtractionWindow, EscapeClosesTheRepeatsQuestionAndTheMovePopover)
+{
+    ExtracWindow* w = open();
+    givePage(w);
+    SelectCanvas* c = w->SelectControl1->editCanvas();
+    // Escape in `target`, after typing `typed` there: the window stays, and
+    // the question is gone; what the counts and repeats are then.
+    const auto escapeIn = [w, c](QWidget* target, const char* typed = "") {
+        target->setFocus();
+        if (auto* field = qobject_cast<QLineEdit*>(target)) {
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(ExtracWindow::current(), w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->repeatsPopup->isVisible() || w->repeatsBack->isVisible());
+        return QStringLiteral("%1 x %2 %3")
+            .arg(c->across())
+            .arg(c->down())
+            .arg(w->multipleLabels() ? "on" : "off")
+            .toStdString();
+    };
+
+    // The question answered "No" from the keyboard.
+    w->repeatBtn->click();
+    ASSERT_EQ(w->repeatsPopPage->currentIndex(), 0);
+    EXPECT_EQ(escapeIn(w->repeatsYBtn), "1 x 1 off");
+
+    // On the counts page what was typed is dropped: after "Yes" alone that
+    // is one label, so repeats go off again.
+    w->repeatBtn->click();
+    w->repeatsYBtn->click();
+    ASSERT_TRUE(w->multipleLabels());
+    EXPECT_EQ(escapeIn(w->accrFld, "3"), "1 x 1 off");
+
+    // Counts applied with "Done" stay through an Escape after new typing.
+    w->repeatBtn->click();
+    w->accrFld->setText("2");
+    w->downFld->setText("2");
+    w->repeatsPopDoneBtn->click();
+    w->repeatBtn->click();
+    EXPECT_EQ(escapeIn(w->downFld, "5"), "2 x 2 on");
+    EXPECT_EQ(w->downFld->text(), "2");
+
+    // The move popover closes with Escape from inside it and from the window.
+    for (QWidget* target : { static_cast<QWidget*>(w->moveCheck), static_cast<QWidget*>(w->moveBtn) }) {
+        w->moveBtn->click();
+        ASSERT_TRUE(w->movePopover->isVisible());
+        escapeIn(target);
+        EXPECT_FALSE(w->movePopover->isVisible()) << target->objectName().toStdString();
+    }
+}
+
 TEST_F(ExtractionWindow, SplitDragAndGaps)
 {
     ExtracWindow* w = open();
@@ -347,7 +401,8 @@ void dragPage(SelectCanvas* c)
 
 // Escape, then Return, in every control a key can reach, the repeats panel's
 // fields last (with the panel open): the window stays, the placement too,
-// nothing is saved and no message comes up.
+// nothing is saved and no message comes up. In the panel's fields Escape
+// closes the panel.
 void pressEscapeAndReturnEverywhere(ExtracWindow* w, const test::ScriptedDialogs& dialogs)
 {
     const QList<QPair<const char*, QWidget*>> targets = { { "canvas", w->SelectControl1->editCanvas() },
@@ -359,7 +414,8 @@ void pressEscapeAndReturnEverywhere(ExtracWindow* w, const test::ScriptedDialogs
         { "lMargFld", w->lMargFld }, { "accrFld", w->accrFld }, { "downFld", w->downFld } };
     const bool extrac = UM::printerVars.flag("extrac");
     for (const auto& [name, target] : targets) {
-        if (target == w->accrFld)
+        const bool inPanel = target == w->accrFld || target == w->downFld;
+        if (inPanel)
             w->repeatBtn->click();
         ASSERT_TRUE(target->isVisible()) << name;
         target->setFocus();
@@ -375,13 +431,16 @@ void pressEscapeAndReturnEverywhere(ExtracWindow* w, const test::ScriptedDialogs
         EXPECT_EQ(placement(w), before) << name;
         if (target == w->scaleFld)
             EXPECT_EQ(w->scaleFld->text(), "80");
-        if (target == w->accrFld || target == w->downFld)
-            EXPECT_TRUE(w->repeatsPopup->isVisible()) << name;
+        if (inPanel) {
+            EXPECT_FALSE(w->repeatsPopup->isVisible()) << name;
+            w->repeatBtn->click();
+        }
         QTest::keyClick(target, Qt::Key_Return);
         EXPECT_EQ(ExtracWindow::current(), w) << name << ": Return";
         EXPECT_TRUE(w->isVisible()) << name << ": Return";
+        if (inPanel)
+            w->repeatsPopDoneBtn->click();
     }
-    w->repeatsPopDoneBtn->click();
     EXPECT_EQ(UM::printerVars.flag("extrac"), extrac);
     EXPECT_EQ(dialogs.messages, QStringList());
 }

@@ -1,19 +1,28 @@
 // The main window from the keyboard and as a whole: the Maintenance tab's
-// option group reached without Alt+click, and closing the window closing
-// every window of the program.
+// option group reached without Alt+click, the Tab stops of every page and
+// how the focus shows, and closing the window closing every window of the
+// program.
+#include "app/ui/AppShell.h"
 #include "maintenance/ui/returneddata.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ModifierSource.h"
 #include "platform/ui/WindowAnimator.h"
 
+#include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace cv;
 
@@ -134,6 +143,170 @@ TEST_F(OptionGroupKeys, TabsChosenFromTheKeyboardWithOrWithoutAlt)
     EXPECT_EQ(window.TabPanel1->value(), Window1::kMaintenanceTab);
     EXPECT_TRUE(groupShown());
     EXPECT_EQ(window.height(), 685);
+}
+
+namespace {
+
+struct TabStops : OptionGroupKeys {
+    test::ScriptedDialogs dialogs; // the USB page finds no printer
+    // The focus stops that Tab visits from the tab bar until it is back
+    // there (at most `most`; a chain that does not come back ends there).
+    QList<QWidget*> chain(int most = 60)
+    {
+        QList<QWidget*> stops;
+        window.MainTabs->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < most; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (!stop || stop == window.MainTabs)
+                return stops;
+            stops << stop;
+        }
+        stops << nullptr;
+        return stops;
+    }
+    QRect inWindow(const QWidget* w) const { return QRect(w->mapTo(&window, QPoint()), w->size()); }
+    // Stops of the chain that the user cannot see: hidden, cut off by their
+    // parents or outside the window.
+    std::string unseen(const QList<QWidget*>& stops) const
+    {
+        QStringList names;
+        for (const QWidget* w : stops)
+            if (!w)
+                names << QStringLiteral("(the chain does not come back to the tab bar)");
+            else if (!w->isVisible() || w->visibleRegion().isEmpty() || !window.rect().contains(inWindow(w)))
+                names << w->objectName();
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+    static std::string names(const QList<QWidget*>& widgets)
+    {
+        QStringList names;
+        for (const QWidget* w : widgets)
+            names << (w ? w->objectName() : QStringLiteral("-"));
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+};
+
+// Reading order: lines from the top, each from the left. A control whose
+// middle lies within the height of a line's first control is on that line.
+QList<QWidget*> readingOrder(QList<QWidget*> controls, const std::function<QRect(const QWidget*)>& rectOf)
+{
+    std::sort(controls.begin(), controls.end(),
+        [&](const QWidget* a, const QWidget* b) { return rectOf(a).top() < rectOf(b).top(); });
+    QList<QList<QWidget*>> lines;
+    for (QWidget* w : controls) {
+        const int middle = rectOf(w).center().y();
+        if (!lines.isEmpty() && middle <= rectOf(lines.last().first()).bottom())
+            lines.last() << w;
+        else
+            lines << QList<QWidget*> { w };
+    }
+    QList<QWidget*> ordered;
+    for (QList<QWidget*>& line : lines) {
+        std::sort(line.begin(), line.end(),
+            [&](const QWidget* a, const QWidget* b) { return rectOf(a).left() < rectOf(b).left(); });
+        ordered << line;
+    }
+    return ordered;
+}
+
+} // namespace
+
+TEST_F(TabStops, EveryStopOfEveryPageIsAControlTheUserSees)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int page = 0; page < window.PagePanel3->count(); ++page) {
+        window.PagePanel3->setValue(page);
+        const QList<QWidget*> stops = chain();
+        EXPECT_EQ(unseen(stops), "") << "wizard page " << page << ": " << names(stops);
+    }
+    for (bool optionGroup : { false, true }) {
+        keys.held = optionGroup ? Qt::AltModifier : Qt::NoModifier;
+        window.MainTabs->setSelectedCell(1);
+        ASSERT_EQ(window.TabPanel1->value(), Window1::kMaintenanceTab);
+        const QList<QWidget*> stops = chain();
+        EXPECT_EQ(unseen(stops), "") << "Maintenance tab: " << names(stops);
+        EXPECT_FALSE(stops.isEmpty());
+    }
+}
+
+TEST_F(TabStops, MaintenanceTabInReadingOrder)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Every row as with a queue chosen: all buttons enabled, the Option
+    // group shown.
+    keys.held = Qt::AltModifier;
+    window.MainTabs->setSelectedCell(1);
+    ASSERT_TRUE(groupShown());
+    QWidget* page = window.TabPanel1->currentWidget();
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+            continue;
+        w->setEnabled(true);
+        controls << w;
+    }
+    ASSERT_GT(controls.size(), 20);
+    const QList<QWidget*> expected = readingOrder(controls, [this](const QWidget* w) { return inWindow(w); });
+    EXPECT_EQ(names(chain()), names(expected));
+}
+
+TEST_F(TabStops, FocusIsRingedPlainlyInTheWindowsBlue)
+{
+    // The program's own style; the tests' default is the plain base style.
+    const QString base = QApplication::style()->name();
+    QApplication::setStyle(new AppStyle);
+    auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(base)); });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRgb blue = qRgb(0x32, 0x7B, 0xBC);
+    // The ring: pixels in the window's blue that were not there without the
+    // focus, enclosing a box all round (at least its edge's worth of them,
+    // the corners aside, where the window's own blue may show through).
+    const auto ring = [blue](const QImage& with, const QImage& without) {
+        QRect box;
+        int count = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) == blue && without.pixel(x, y) != blue) {
+                    box |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+        return box.width() >= 10 && box.height() >= 10 && count >= 2 * (box.width() + box.height()) - 8;
+    };
+    struct Case {
+        const char* name;
+        int tab;
+        int page;
+    } cases[] = {
+        { "startNextBtn", 0, 0 }, // a button
+        { "connectionPop", 0, 3 }, // a popup menu
+        { "EditField3", 0, 7 }, // a field
+        { "printFromLst", 0, 22 }, // a list
+        { "debugChk", 1, 0 }, // a check box
+    };
+    keys.held = Qt::AltModifier; // the Option group with its check box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.MainTabs->setSelectedCell(c.tab);
+        if (c.tab == 0)
+            window.PagePanel3->setValue(c.page);
+        QWidget* control = window.control(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr);
+        control->setEnabled(true);
+        const QList<QWidget*> stops = chain();
+        ASSERT_TRUE(stops.contains(control)) << names(stops);
+        window.MainTabs->setFocus(Qt::TabFocusReason);
+        const QImage without = control->grab().toImage();
+        while (QApplication::focusWidget() != control)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // As the window shows it once it has drawn the change.
+        const QRect area = inWindow(control);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QPixmap shown
+                = window.screen()->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height());
+            return ring(shown.toImage(), without);
+        }));
+    }
 }
 
 TEST(Window1Closing, ClosingTheMainWindowClosesEveryWindowOfTheProgram)

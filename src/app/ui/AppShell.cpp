@@ -10,10 +10,12 @@
 #include "app/Web.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/DialogService.h"
+#include "platform/ui/FocusRing.h"
 #include "privileged/MainMod.h"
 #include "privileged/ui/askwin.h"
 #include "privileged/ui/collectWindow.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QImageReader>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <memory>
@@ -98,6 +101,60 @@ QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, c
     if (icon.isNull())
         icon = QIcon(new ArrowIconEngine(rtl));
     return icon;
+}
+
+namespace {
+
+// The focus is shown after it was moved from the keyboard, as the base style
+// has it; a text field shows it whenever it has it.
+bool ringed(const QStyleOption* option, bool keyboardOnly = true)
+{
+    return (option->state & QStyle::State_HasFocus)
+        && (!keyboardOnly || (option->state & QStyle::State_KeyboardFocusChange));
+}
+
+} // namespace
+
+void AppStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    // Where the base style frames the focus (check boxes, radio buttons)
+    // the ring takes the place of its faint frame; a list is ringed whole,
+    // not its current row.
+    if (element == PE_FrameFocusRect) {
+        if ((option->state & State_KeyboardFocusChange) && !qobject_cast<const QAbstractItemView*>(widget))
+            FocusRing::draw(painter, option->rect);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const auto* field = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelLineEdit && field && field->lineWidth > 0 && ringed(option, false))
+        FocusRing::draw(painter, option->rect);
+}
+
+void AppStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    const bool list = element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget);
+    if ((element == CE_PushButton || list) && ringed(option))
+        FocusRing::draw(painter, option->rect);
+}
+
+void AppStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if ((control == CC_ComboBox || control == CC_Slider || control == CC_Dial) && ringed(option))
+        FocusRing::draw(painter, option->rect);
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    // A list's frame is as wide as the ring drawn in it.
+    if (metric == PM_DefaultFrameWidth && qobject_cast<const QAbstractItemView*>(widget))
+        return FocusRing::kWidth;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 namespace {
@@ -222,19 +279,31 @@ std::function<bool(const QUrl&)>& urlOpener()
     return opener;
 }
 
+namespace {
+
+// Hands `address` to the system; without a program for it the user is told
+// so and shown the address, which can be copied from the message.
+void openOrShow(const QUrl& address, const QString& noProgram, const QString& shownAs)
+{
+    if (!urlOpener()(address))
+        DialogService::instance().message(noProgram, shownAs);
+}
+
+} // namespace
+
 bool HelpSetup()
 {
-    // Without a web browser the address is shown, so it can be typed elsewhere.
     const QUrl page = Web::helpPage();
-    if (!urlOpener()(page))
-        DialogService::instance().message(QStringLiteral("No web browser could be opened."),
-            QStringLiteral("The setup guides are at %1").arg(page.toString()));
+    openOrShow(page, QStringLiteral("No web browser could be opened."),
+        QStringLiteral("The setup guides are at %1").arg(page.toString()));
     return true;
 }
 
 bool HelpEmailTech()
 {
-    urlOpener()(Web::supportMail());
+    const QUrl mail = Web::supportMail();
+    openOrShow(mail, QStringLiteral("No e-mail program could be opened."),
+        QStringLiteral("Customer support is at %1").arg(mail.path()));
     return true;
 }
 

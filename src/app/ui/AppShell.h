@@ -16,13 +16,22 @@ namespace cv {
 class MainWindowHost;
 
 // The platform's style, except for the arrow every menu bar makes for its
-// overflow button. The base style reads those pictures by asking every image
-// plug-in whether it knows the file, which loads them all before the first
-// window is drawn; here the same pictures are read as the PNGs they are, and
-// only when the arrow is first drawn. CvApplication installs it.
+// overflow button and the focus. The base style reads those pictures by
+// asking every image plug-in whether it knows the file, which loads them all
+// before the first window is drawn; here the same pictures are read as the
+// PNGs they are, and only when the arrow is first drawn. The focus the base
+// style draws on buttons and menus is hard to see: the control with the
+// keyboard focus is ringed plainly instead. CvApplication installs it.
 class AppStyle final : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 
 private:
     mutable QIcon m_arrow;

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/GridDisplayListbox.h"
 
+#include "platform/ui/FocusRing.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,9 +94,7 @@ void GridDisplayListbox::paintEvent(QPaintEvent*)
         int row = 0;
         int column = 0;
         const QRect ring = m_cells.cellOf(selectedCell(), row, column) ? cellRect(row, column) : rect();
-        painter.setPen(QPen(QColor(0x32, 0x7B, 0xBC), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(ring).adjusted(4, 4, -4, -4));
+        FocusRing::draw(&painter, QRectF(ring).adjusted(3, 3, -3, -3));
     }
 }
 

@@ -296,7 +296,7 @@ void Window1::buildHiddenPages()
     const QList<const ControlRow*> rows = std::exchange(m_hiddenRows, {});
     for (const ControlRow* row : rows)
         buildRow(*row);
-    setFocusOrderOfPage9();
+    setFocusOrders();
     m_buildingPages = false;
     runOpenHandlers();
 }
@@ -417,6 +417,9 @@ void Window1::applyRow(const ControlRow& row, QWidget* widget)
         grid->setRequiresSelection(row.flags & RequiresSelection);
     }
 
+    // A control outside the window's width is never seen: it is no Tab stop.
+    if (row.left >= kWidth)
+        widget->setFocusPolicy(Qt::NoFocus);
     if (row.flags & Hidden)
         widget->setVisible(false);
     if (row.flags & Disabled)
@@ -514,12 +517,20 @@ void Window1::runOpenHandlers()
     }
 }
 
-void Window1::setFocusOrderOfPage9()
+void Window1::setFocusOrders()
 {
-    const QList<QWidget*> order = { sizesPop, nextBtn9, backBtn81, measPop, widTxt, heiTxt, sizNameFld, sizeCancelBtn,
-        sizeAddBtn, sizesLst, defLblSizBtn, custsizebut, remLblSizBtn };
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order.at(i), order.at(i + 1));
+    // The size page in the order its form is filled; the Maintenance tab in
+    // reading order, from the printer menu to the Option group's last row.
+    const QList<QList<QWidget*>> orders = {
+        { sizesPop, nextBtn9, backBtn81, measPop, widTxt, heiTxt, sizNameFld, sizeCancelBtn, sizeAddBtn, sizesLst,
+            defLblSizBtn, custsizebut, remLblSizBtn },
+        { port, refrBtn, maintTestBtn, maintAdjDefBtn, maintAdjPageBtn, maintAdjExtracBtn, maintCalibrateBtn,
+            maintQueueBtn, maintIntNameBtn, maintExportBtn, maintImportBtn, maintResetPrinterBtn, maintDelBtn,
+            uninstBtn, debugChk, delayTxt, chunkTxt, delChunkSaveBtn, pauseTxt, pauseSaveBtn, sendTxt, sendBtn },
+    };
+    for (const QList<QWidget*>& order : orders)
+        for (int i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(order.at(i), order.at(i + 1));
 }
 
 // ---- Heights -------------------------------------------------------------------

@@ -537,7 +537,7 @@ private:
     bool connectHandler(QWidget* widget, const char* signal, const QString& handler);
     QWidget* parentFor(const ControlRow& row) const;
     QPoint windowOrigin(const QWidget* widget) const;
-    void setFocusOrderOfPage9();
+    void setFocusOrders();
     void runOpenHandlers();
     QPushButton* keyButton(bool defaultButton) const;
     void startHeightChange(int height);

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace cv {
 
@@ -12,6 +14,39 @@ namespace {
 
 // What a title bar takes beside its title: the window menu, minimise and close.
 constexpr int kTitleBarButtonsRoom = 96;
+// A line of a message grows to this width before the text goes on in the
+// next line; a word wider than this keeps a line of its own.
+constexpr int kLongestLine = 480;
+// What the box takes beside its text: its margins and a title bar's frame.
+constexpr int kBoxFrameRoom = 80;
+
+QString wrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width)
+{
+    // Qt's own wrapping would also break after a hyphen or a slash ("A-" /
+    // "Z", "https://" / "…"): the lines end only at blanks, so every word,
+    // range and address stays whole.
+    QString wrapped = text;
+    qsizetype lineStart = 0;
+    qsizetype lastBlank = -1;
+    for (qsizetype i = 0; i < wrapped.size(); ++i) {
+        const QChar c = wrapped.at(i);
+        if (c == QLatin1Char('\n')) {
+            lineStart = i + 1;
+            lastBlank = -1;
+            continue;
+        }
+        if (c == QLatin1Char(' ')) {
+            lastBlank = i;
+            continue;
+        }
+        if (lastBlank > lineStart && metrics.horizontalAdvance(wrapped.mid(lineStart, i + 1 - lineStart)) > width) {
+            wrapped[lastBlank] = QLatin1Char('\n');
+            lineStart = lastBlank + 1;
+            lastBlank = -1;
+        }
+    }
+    return wrapped;
+}
 
 } // namespace
 
@@ -37,10 +72,26 @@ int WidgetDialogs::ask(const Question& question)
     // Stored texts use CR as their line break.
     QString text = question.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(text);
     QString info = question.explanation;
     info.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setInformativeText(info);
+    // An explanation alone is the message, with no empty line above it.
+    if (text.isEmpty())
+        std::swap(text, info);
+    // Lines end at blanks, within the screen; each label is as wide as its
+    // widest line, so the box never wraps them again inside a word.
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - kBoxFrameRoom : kLongestLine;
+    const QFontMetrics metrics(box.font());
+    box.setText(wrapAtBlanks(text, metrics, qMin(kLongestLine, room)));
+    box.setInformativeText(wrapAtBlanks(info, metrics, qMin(kLongestLine, room)));
+    for (auto* label : box.findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        const bool wraps = label->wordWrap();
+        label->setWordWrap(false);
+        label->setMinimumWidth(label->sizeHint().width());
+        label->setWordWrap(wraps);
+    }
     QList<QAbstractButton*> buttons;
     for (int i = 0; i < question.buttons.size(); ++i) {
         auto* b = box.addButton(question.buttons.at(i), QMessageBox::ActionRole);

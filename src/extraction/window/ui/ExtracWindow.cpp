@@ -665,9 +665,15 @@ void ExtracWindow::reject()
 void ExtracWindow::keyPressEvent(QKeyEvent* event)
 {
     // QDialog would turn Escape into reject(), that is Cancel, and throw the
-    // placement away. The close box and Back stay the ways out.
+    // placement away. The close box and Back stay the ways out; Escape only
+    // closes what lies over the window: the move popover, as a click beside
+    // it does, and the repeats question.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        if (movePopover->isVisible())
+            movePopCloseBtn_Action();
+        else if (repeatsPopup->isVisible())
+            repeatsEscape();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -1003,11 +1009,26 @@ void ExtracWindow::repeatsNBtn_Action()
         setMultipleLabels(false);
 }
 
+void ExtracWindow::repeatsEscape()
+{
+    // The question is answered "No". On the counts page what was typed is
+    // dropped and the counts in use stay, as if they had been typed again.
+    if (repeatsPopPage->currentIndex() == 0) {
+        repeatsNBtn_Action();
+        return;
+    }
+    const SelectCanvas* c = SelectControl1->editCanvas();
+    closeRepeats(c->across(), c->down());
+}
+
 void ExtracWindow::repeatsPopDoneBtn_Action()
 {
+    closeRepeats(extraction::parseRepeatCount(accrFld->text()), extraction::parseRepeatCount(downFld->text()));
+}
+
+void ExtracWindow::closeRepeats(qint32 across, qint32 down)
+{
     SelectCanvas* c = SelectControl1->editCanvas();
-    const qint32 across = extraction::parseRepeatCount(accrFld->text());
-    const qint32 down = extraction::parseRepeatCount(downFld->text());
     accrFld->setText(QString::number(across));
     downFld->setText(QString::number(down));
     c->setAcross(across);

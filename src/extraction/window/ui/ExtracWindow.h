@@ -152,6 +152,8 @@ public:
     void SelectControl1_FileDropped(const QString& extension);
     void repeatsYBtn_Action();
     void repeatsNBtn_Action();
+    // Escape while the repeats question is up.
+    void repeatsEscape();
     void repeatsPopDoneBtn_Action();
     void countField_Commit(QLineEdit* field);
     void gapField_Commit(QLineEdit* field);
@@ -168,7 +170,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    // Return and Escape press no button: Escape does nothing here.
+    // Return and Escape press no button: Escape only closes the move
+    // popover or the repeats question.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The preview strip is disabled: its presses, drags and wheel turns come
@@ -187,6 +190,9 @@ private:
     bool maintenanceRoad() const;
 
     void showWizardPage(int page);
+    // Applies the counts, shows them in the fields and closes the repeats
+    // question; repeats are on exactly when the counts are more than one label.
+    void closeRepeats(qint32 across, qint32 down);
     struct Anchored {
         QPointer<QWidget> widget;
         QRect design;
