@@ -480,6 +480,7 @@ void WizardController::nextBtn4_Action()
             q.text = QStringLiteral("Printer is not responding");
             q.explanation = tip;
             q.buttons = {QStringLiteral("OK")};
+            q.icon = DialogIcon::Caution;
             DialogService::instance().ask(q);
             return;
         }

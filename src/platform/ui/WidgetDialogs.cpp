@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +39,15 @@ int WidgetDialogs::ask(const Question& question)
     QString text = question.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);
+    if (question.icon == DialogIcon::Caution)
+        box.setIcon(QMessageBox::Warning);
+    if (question.boldText) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+    }
     QString info = question.explanation;
     info.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setInformativeText(info);
