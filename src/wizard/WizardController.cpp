@@ -210,6 +210,13 @@ int WizardController::addPrinterRows(Route route)
     return printerPop.rowCount();
 }
 
+void WizardController::listedByBonjour()
+{
+    printerRoutes = QList<Route>(printerPop.rowCount(), Route::Bonjour);
+    if (printerPop.selectedIndex() >= 0)
+        choosePrinterRow(printerPop.selectedIndex());
+}
+
 void WizardController::onTetherlyReply()
 {
     if (!m_tetherlyListing || m_view.page() != kPrinter || m_view.printerPanelPage() != 0

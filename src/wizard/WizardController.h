@@ -108,6 +108,9 @@ public:
     void printFromUPSYesBtn_Action();
     // Chooses a row of the printer list as the user would (runs its change handling).
     void choosePrinterRow(int row);
+    // The printer list was rebuilt by the Bonjour control's handler: every
+    // row is reached through Bonjour, and the chosen one is taken as chosen.
+    void listedByBonjour();
     // Proposes the name of a printer row on the name page: the row up to its
     // first " - " (the whole row while printing from the UPS site), cleaned.
     void proposeName(const QString& row);

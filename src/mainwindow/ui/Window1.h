@@ -25,6 +25,9 @@ class QKeyEvent;
 
 namespace cv {
 
+namespace BonjourModule {
+class BonjourControl;
+}
 class AuthorizationShell;
 class TetherlyClient;
 class WindowAnimator;
@@ -370,7 +373,11 @@ public:
     // Runs one tool with administrator rights for Authorise; polled by
     // tmPoller, its output taken into ShellReturned.
     AuthorizationShell* authSh = nullptr;
-    // `BonjourControl1` is added by the discovery layer that owns its kind.
+    // The Bonjour browse control (left 760, top 7, 32 x 32: never seen),
+    // registered with the Bonjour controls when made. A service it finds is
+    // resolved and listed in the wizard's printer list; nothing starts its
+    // browsing.
+    BonjourModule::BonjourControl* BonjourControl1 = nullptr;
 
     // ---- Methods other subsystems fill ---------------------------------------
     // Refills a pop-up with the driver's installed queues (maintenance).
