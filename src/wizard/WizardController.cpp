@@ -5,6 +5,7 @@
 #include "discovery/ConnectionChooser.h"
 #include "discovery/Discovery.h"
 #include "discovery/Tetherly.h"
+#include "discovery/WindowPrinterLists.h"
 #include "maintenance/QueueRebuild.h"
 #include "mainwindow/WindowHeights.h"
 #include "platform/Command.h"
@@ -133,6 +134,8 @@ void WizardController::PagePanel3_Change()
         m_view.animateHeight(*height);
     if (page == kPrinter && m_view.printerPanelPage() == 0)
         listPrinters();
+    if (page == kSystemUsb)
+        listSystemUsbPrinters();
     if (page == kCourier)
         m_view.selectRow(C::courierPop, 0);
 }
@@ -179,6 +182,18 @@ void WizardController::listPrinters()
     m_view.setShown(C::nextBtn4, true);
     if (printerPop.rowCount() > 1)
         choosePrinterRow(0);
+}
+
+void WizardController::listSystemUsbPrinters()
+{
+    WindowPrinterLists lists;
+    lists.printerPop1 = &printerPop1;
+    lists.getbackends(&printerPop1, nullptr);
+    m_view.setRows(C::printerPop1, printerPop1.texts());
+    if (printerPop1.selectedIndex() >= 0) {
+        m_view.selectRow(C::printerPop1, printerPop1.selectedIndex());
+        proposeName(printerPop1.text());
+    }
 }
 
 int WizardController::addPrinterRows(Route route)

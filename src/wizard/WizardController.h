@@ -52,6 +52,7 @@ public:
         kInstall = 14,
         kTestPrint = 15,
         kComplete = 16,
+        kSystemUsb = 17,
         kApplication = 18,
         kLabelType = 19,
         kDither = 20,
@@ -72,6 +73,8 @@ public:
     PrinterMenu printerPop;
     // The route of each row of printerPop (same index).
     QList<Route> printerRoutes;
+    // Rows of the system-USB list on page 17; each printer row carries its record.
+    PrinterMenu printerPop1;
     // Rows of the model menu, in menu order.
     QList<PrinterModel> modelRows;
 
@@ -163,6 +166,8 @@ public:
 
 private:
     void listPrinters();
+    // Page 17's list: the USB printers, named for the system's backend.
+    void listSystemUsbPrinters();
     // Lists the discovered printers that have a device URI for the route; gives the rows listed.
     int addPrinterRows(Route route);
     void onTetherlyReply();

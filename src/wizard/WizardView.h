@@ -35,6 +35,8 @@ enum class WizardControl {
     ditherpop,
     courierPop,
     courierPop1,
+    // page 17: printers of the system's USB backend
+    printerPop1,
     // page 15
     checkingInstallLbl1,
     printInstallSpin,
