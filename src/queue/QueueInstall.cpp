@@ -361,9 +361,10 @@ void PrintTestLabel(const QString& queue)
     InstallHost* host = InstallHost::current();
     if (host)
         host->InstallStatus(2);
-    auto finish = [&] {
+    // Nothing sent, nothing asked.
+    auto notSent = [&] {
         if (host)
-            host->InstallStatus(0);
+            host->testPrintNotSent();
     };
 
     const bool extrac = flagOf(QStringLiteral("extrac"));
@@ -376,7 +377,7 @@ void PrintTestLabel(const QString& queue)
             // Escape or the close box answers nothing: nothing is printed.
             const std::optional<int> answer = host->askTestLabelSize(rows);
             if (!answer) {
-                finish();
+                notSent();
                 return;
             }
             row = *answer;
@@ -395,14 +396,14 @@ void PrintTestLabel(const QString& queue)
         }
         if (extractionImage.isEmpty() || !QFileInfo::exists(extractionImage)) {
             DialogService::instance().message(QStringLiteral("No sample page was chosen, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         file = extractionImage;
     } else {
         if (row < 0 || row >= sizes.size()) {
             DialogService::instance().message(QStringLiteral("The printer has no label sizes, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         const LabelSize& label = sizes.at(row);
@@ -410,13 +411,13 @@ void PrintTestLabel(const QString& queue)
         const int dpi = dpiFromText(textOf(QStringLiteral("DPI")));
         if (dpi <= 0 || label.WidthInches() <= 0 || label.HeightInches() <= 0) {
             DialogService::instance().message(QStringLiteral("The label size or resolution is not valid, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         const QImage image = makeTestLabel(label.WidthInches(), label.HeightInches(), dpi);
         if (!picture.open() || !image.save(&picture, "JPG", 100)) {
             DialogService::instance().message(QStringLiteral("The test label could not be prepared."));
-            finish();
+            notSent();
             return;
         }
         picture.close();
@@ -429,7 +430,8 @@ void PrintTestLabel(const QString& queue)
                         QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
                         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
     // The scratch picture, when one was made, goes with `picture`.
-    finish();
+    if (host)
+        host->InstallStatus(0);
 }
 
 std::optional<bool> queueExists(const QString& queue)

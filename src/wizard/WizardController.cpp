@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -850,6 +851,7 @@ void WizardController::addPrinterBtn_Action()
     const PrinterModel model = UM::model;
     if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
         return;
+    m_installPage = kInstall;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
@@ -861,6 +863,8 @@ void WizardController::addPrinterBtn_Action()
         return;
     }
 
+    m_ownTestQuestion = true;
+    const auto asked = qScopeGuard([this] { m_ownTestQuestion = false; });
     DialogService::instance().message(model.Notes);
     if (!makeAndInstall()) {
         installFailed();
@@ -942,16 +946,27 @@ void WizardController::didNotPrintBtn_Action()
     }
     DialogService::instance().message(QStringLiteral("There must be a network setting wrong, please check your "
                                                      "settings and try installing again, or contact us for assistance"));
-    if (m_view.fromTest())
+    if (m_view.fromTest()) {
+        // The maintenance test ends here: from the connection page on, the
+        // Install tab is the wizard's and its install ends on its completion page.
+        m_view.setFromTest(false);
+        m_view.showInstallTab();
         m_view.showPage(kConnection);
-    else
+    } else {
         installStatus(1);
+    }
+}
+
+void WizardController::testPrintNotSent()
+{
+    m_view.showPage(m_installPage);
 }
 
 void WizardController::testAppleBtn_Action()
 {
     if (!mayReplaceQueue(UM::KindUsb))
         return;
+    m_installPage = kSystemUsb;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);

@@ -160,6 +160,12 @@ public:
     void didPrintBtn_Action();
     void didNotPrintBtn_Action();
     void testAppleBtn_Action();
+    // True while the install step of a model with notes or languages to try
+    // runs: it asks its own questions about the label, not the status page's.
+    bool asksOwnTestQuestion() const { return m_ownTestQuestion; }
+    // The test label of the install was not sent: back to the page the
+    // install was started from.
+    void testPrintNotSent();
 
     // The support e-mail address of the messages.
     static QString supportEmail();
@@ -190,6 +196,8 @@ private:
     bool m_tetherlyClientChosen = false;
     bool m_tetherlyListing = false; // the shared-printer list is the page shown
     bool m_addressWarning = false;
+    bool m_ownTestQuestion = false;
+    int m_installPage = kInstall; // the page whose button started the install
 };
 
 } // namespace cv

@@ -722,5 +722,7 @@ TEST_F(Wizard, DidNotPrintAlternatesItsAdvice)
         EXPECT_EQ(view.page(), c.page);
         EXPECT_EQ(host.maintenanceTabShown, c.maintenance);
         EXPECT_EQ(view.m_tries, c.triesBefore == 1 ? 0 : 1);
+        // Whatever "No" leads to, the maintenance test is over.
+        EXPECT_FALSE(view.m_fromTest);
     }
 }

@@ -108,6 +108,7 @@ public:
     // ---- Install status page and test-label questions (InstallHost) ---------
     // 2 printing, 0 sent, 1 finished; other values do nothing.
     void InstallStatus(int state) override;
+    void testPrintNotSent() override;
     std::optional<int> askTestLabelSize(const QStringList& rows) override;
     void chooseSamplePage() override;
     bool optionKeyHeld() override;
@@ -550,6 +551,9 @@ private:
     void startHeightChange(int height);
     void makeAuthorizationShell();
     void showOptionGroup(bool shown);
+    // After a test print or rebuild started on the Maintenance tab: shows the
+    // tab again, clears fromTest and gives true; otherwise false.
+    bool returnToMaintenance();
     void watchOptionKey();
     // The preset of the chosen label-type row (an index into extractions), or -1.
     int chosenPreset() const;

@@ -284,6 +284,12 @@ void Window1WizardView::quit()
     QCoreApplication::exit(0);
 }
 
+void Window1WizardView::showInstallTab()
+{
+    m_window.dontReload = true;
+    m_window.MainTabs->setSelectedCell(0);
+}
+
 bool Window1WizardView::fromTest() const
 {
     return m_window.fromTest;
