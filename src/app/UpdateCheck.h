@@ -15,8 +15,8 @@ struct Offer {
     QString link;     // field 2 of the reply (may be empty)
 };
 
-// Limits of the version request.
-inline constexpr int kTimeoutMs = 10000;
+// Limits of the version request: the server is given 30 seconds to answer.
+inline constexpr int kTimeoutMs = 30000;
 inline constexpr qint64 kMaxReplyBytes = 4096;
 
 // Dotted whole numbers ("1.2.10"); null for any other text.

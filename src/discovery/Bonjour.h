@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -107,6 +108,11 @@ public:
     const QList<BonjourServiceRef>& services() const { return BSS; }
     int netServiceCount() const { return int(NetServices.size()); }
 
+    // Its place on the window that holds it, in window coordinates. The
+    // control draws nothing and takes no input, so it is never seen.
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect& geometry) { m_geometry = geometry; }
+
 signals:
     void BrowsingError(int code, int domain);
     void BrowsingStopped();
@@ -126,6 +132,7 @@ private:
     QList<BonjourServiceRef> BSS;
     std::unique_ptr<NetServiceBrowser> NetBrowser;
     QList<NetServiceRef> NetServices;
+    QRect m_geometry;
 };
 
 // Every control made, weakly; a control registers itself when made.

@@ -3,7 +3,6 @@
 #include "discovery/AvailablePrinter.h"
 #include "discovery/PrinterMenu.h"
 
-#include <QPointer>
 #include <QUrl>
 
 namespace cv::BonjourPrinters {
@@ -24,10 +23,10 @@ void BonjourControl1_ServiceAdded(const BonjourServiceRef& service, bool /*moreC
         service->Resolve(kResolveTimeoutSeconds);
 }
 
-void BonjourControl1_ServiceResolved(const BonjourServiceRef& service, PrinterMenu& printerPop)
+bool BonjourControl1_ServiceResolved(const BonjourServiceRef& service, PrinterMenu& printerPop)
 {
     if (!service || !service->nsns())
-        return;
+        return false;
     const TxtRecord txt = service->TXTRecord();
     auto record = std::make_shared<UtilityMod::AvailablePrinter>();
     record->Name = service->Name();
@@ -40,16 +39,18 @@ void BonjourControl1_ServiceResolved(const BonjourServiceRef& service, PrinterMe
     for (const auto& r : UtilityMod::AvailablePrinters.values())
         printerPop.addRow(r->Name + QStringLiteral(" - Using Bonjour"), r);
     printerPop.select(0);
+    return true;
 }
 
-void connectHandlers(BonjourControl& control, PrinterMenu& printerPop)
+void connectHandlers(BonjourControl& control, std::function<PrinterMenu*()> printerPop, std::function<void()> rebuilt)
 {
-    QPointer<PrinterMenu> menu(&printerPop);
-    QObject::connect(&control, &BonjourControl::ServiceAdded, &printerPop, &BonjourControl1_ServiceAdded);
-    QObject::connect(&control, &BonjourControl::ServiceResolved, &printerPop, [menu](const BonjourServiceRef& s) {
-        if (menu)
-            BonjourControl1_ServiceResolved(s, *menu);
-    });
+    QObject::connect(&control, &BonjourControl::ServiceAdded, &control, &BonjourControl1_ServiceAdded);
+    QObject::connect(&control, &BonjourControl::ServiceResolved, &control,
+        [printerPop = std::move(printerPop), rebuilt = std::move(rebuilt)](const BonjourServiceRef& s) {
+            PrinterMenu* menu = printerPop ? printerPop() : nullptr;
+            if (menu && BonjourControl1_ServiceResolved(s, *menu) && rebuilt)
+                rebuilt();
+        });
     // ServiceRemoved, ServiceResolutionError, ServiceStoppedResolving,
     // BrowsingStopped and BrowsingError are ignored: a record stays listed
     // until the next rebuild or discovery.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace cv {
 
 class PrinterMenu;
@@ -20,10 +22,14 @@ inline constexpr double kResolveTimeoutSeconds = 20.0;
 QString deviceUri(const QString& serviceName, const QString& resourcePath);
 
 void BonjourControl1_ServiceAdded(const BonjourModule::BonjourServiceRef& service, bool moreComing);
-void BonjourControl1_ServiceResolved(const BonjourModule::BonjourServiceRef& service, PrinterMenu& printerPop);
+// True when the list was rebuilt.
+bool BonjourControl1_ServiceResolved(const BonjourModule::BonjourServiceRef& service, PrinterMenu& printerPop);
 
-// Connects the handlers above to a control, with the list they rebuild.
-void connectHandlers(BonjourModule::BonjourControl& control, PrinterMenu& printerPop);
+// Connects the handlers above to a control. `printerPop` gives the list a
+// resolved service rebuilds (asked then, so it may be made late); `rebuilt`,
+// when given, runs after each rebuild.
+void connectHandlers(BonjourModule::BonjourControl& control, std::function<PrinterMenu*()> printerPop,
+    std::function<void()> rebuilt = {});
 
 } // namespace BonjourPrinters
 

@@ -171,6 +171,7 @@ void MaintenanceController::uninstBtn_Action()
     question.buttons = { QStringLiteral("Uninstall"), QStringLiteral("Cancel") };
     question.defaultButton = 0;
     question.cancelButton = 1;
+    question.icon = DialogIcon::Caution;
     if (DialogService::instance().ask(question) != 0)
         return;
 

@@ -5,6 +5,12 @@
 
 namespace cv {
 
+// The picture beside a question's message.
+enum class DialogIcon {
+    None,
+    Caution, // the warning triangle
+};
+
 // A question with its buttons. `ask` returns the index of the chosen button;
 // closing the window or pressing Escape chooses `cancelButton`.
 struct Question {
@@ -14,6 +20,8 @@ struct Question {
     int defaultButton = 0;
     int cancelButton = -1;   // -1: closing answers -1
     QString title;
+    DialogIcon icon = DialogIcon::None;
+    bool boldText = false;   // the message in a bold face
 };
 
 // Every message box and question of the utility goes through this service, so

@@ -371,9 +371,10 @@ void PrintTestLabel(const QString& queue)
     InstallHost* host = InstallHost::current();
     if (host)
         host->InstallStatus(2);
-    auto finish = [&] {
+    // Nothing sent, nothing asked.
+    auto notSent = [&] {
         if (host)
-            host->InstallStatus(0);
+            host->testPrintNotSent();
     };
 
     const bool extrac = flagOf(QStringLiteral("extrac"));
@@ -386,7 +387,7 @@ void PrintTestLabel(const QString& queue)
             // Escape or the close box answers nothing: nothing is printed.
             const std::optional<int> answer = host->askTestLabelSize(rows);
             if (!answer) {
-                finish();
+                notSent();
                 return;
             }
             row = *answer;
@@ -405,14 +406,14 @@ void PrintTestLabel(const QString& queue)
         }
         if (extractionImage.isEmpty() || !QFileInfo::exists(extractionImage)) {
             DialogService::instance().message(QStringLiteral("No sample page was chosen, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         file = extractionImage;
     } else {
         if (row < 0 || row >= sizes.size()) {
             DialogService::instance().message(QStringLiteral("The printer has no label sizes, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         const LabelSize& label = sizes.at(row);
@@ -420,13 +421,13 @@ void PrintTestLabel(const QString& queue)
         const int dpi = dpiFromText(textOf(QStringLiteral("DPI")));
         if (dpi <= 0 || label.WidthInches() <= 0 || label.HeightInches() <= 0) {
             DialogService::instance().message(QStringLiteral("The label size or resolution is not valid, so no test label was printed."));
-            finish();
+            notSent();
             return;
         }
         const QImage image = makeTestLabel(label.WidthInches(), label.HeightInches(), dpi);
         if (!picture.open() || !image.save(&picture, "JPG", 100)) {
             DialogService::instance().message(QStringLiteral("The test label could not be prepared."));
-            finish();
+            notSent();
             return;
         }
         picture.close();
@@ -445,7 +446,8 @@ void PrintTestLabel(const QString& queue)
     if (sent.timedOut)
         DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" The test label was not sent."));
     // The scratch picture, when one was made, goes with `picture`.
-    finish();
+    if (host)
+        host->InstallStatus(0);
 }
 
 std::optional<bool> queueExists(const QString& queue)

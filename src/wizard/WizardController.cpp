@@ -5,6 +5,7 @@
 #include "discovery/ConnectionChooser.h"
 #include "discovery/Discovery.h"
 #include "discovery/Tetherly.h"
+#include "discovery/WindowPrinterLists.h"
 #include "maintenance/QueueRebuild.h"
 #include "mainwindow/WindowHeights.h"
 #include "platform/Command.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -133,6 +135,8 @@ void WizardController::PagePanel3_Change()
         m_view.animateHeight(*height);
     if (page == kPrinter && m_view.printerPanelPage() == 0)
         listPrinters();
+    if (page == kSystemUsb)
+        listSystemUsbPrinters();
     if (page == kCourier)
         m_view.selectRow(C::courierPop, 0);
 }
@@ -181,6 +185,18 @@ void WizardController::listPrinters()
         choosePrinterRow(0);
 }
 
+void WizardController::listSystemUsbPrinters()
+{
+    WindowPrinterLists lists;
+    lists.printerPop1 = &printerPop1;
+    lists.getbackends(&printerPop1, nullptr);
+    m_view.setRows(C::printerPop1, printerPop1.texts());
+    if (printerPop1.selectedIndex() >= 0) {
+        m_view.selectRow(C::printerPop1, printerPop1.selectedIndex());
+        proposeName(printerPop1.text());
+    }
+}
+
 int WizardController::addPrinterRows(Route route)
 {
     for (const auto& record : UM::AvailablePrinters.values()) {
@@ -208,6 +224,13 @@ int WizardController::addPrinterRows(Route route)
     if (printerPop.rowCount() > 0)
         choosePrinterRow(0);
     return printerPop.rowCount();
+}
+
+void WizardController::listedByBonjour()
+{
+    printerRoutes = QList<Route>(printerPop.rowCount(), Route::Bonjour);
+    if (printerPop.selectedIndex() >= 0)
+        choosePrinterRow(printerPop.selectedIndex());
 }
 
 void WizardController::onTetherlyReply()
@@ -480,6 +503,7 @@ void WizardController::nextBtn4_Action()
             q.text = QStringLiteral("Printer is not responding");
             q.explanation = tip;
             q.buttons = {QStringLiteral("OK")};
+            q.icon = DialogIcon::Caution;
             DialogService::instance().ask(q);
             return;
         }
@@ -833,6 +857,7 @@ void WizardController::addPrinterBtn_Action()
     const PrinterModel model = UM::model;
     if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
         return;
+    m_installPage = kInstall;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);
@@ -844,6 +869,8 @@ void WizardController::addPrinterBtn_Action()
         return;
     }
 
+    m_ownTestQuestion = true;
+    const auto asked = qScopeGuard([this] { m_ownTestQuestion = false; });
     DialogService::instance().message(model.Notes);
     if (!makeAndInstall()) {
         installFailed();
@@ -925,16 +952,27 @@ void WizardController::didNotPrintBtn_Action()
     }
     DialogService::instance().message(QStringLiteral("There must be a network setting wrong, please check your "
                                                      "settings and try installing again, or contact us for assistance"));
-    if (m_view.fromTest())
+    if (m_view.fromTest()) {
+        // The maintenance test ends here: from the connection page on, the
+        // Install tab is the wizard's and its install ends on its completion page.
+        m_view.setFromTest(false);
+        m_view.showInstallTab();
         m_view.showPage(kConnection);
-    else
+    } else {
         installStatus(1);
+    }
+}
+
+void WizardController::testPrintNotSent()
+{
+    m_view.showPage(m_installPage);
 }
 
 void WizardController::testAppleBtn_Action()
 {
     if (!mayReplaceQueue(UM::KindUsb))
         return;
+    m_installPage = kSystemUsb;
     m_view.showPage(kTestPrint);
     m_view.setShown(C::printInstallSpin, true);
     m_view.setSpinning(true);

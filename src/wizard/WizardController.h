@@ -52,6 +52,7 @@ public:
         kInstall = 14,
         kTestPrint = 15,
         kComplete = 16,
+        kSystemUsb = 17,
         kApplication = 18,
         kLabelType = 19,
         kDither = 20,
@@ -72,6 +73,8 @@ public:
     PrinterMenu printerPop;
     // The route of each row of printerPop (same index).
     QList<Route> printerRoutes;
+    // Rows of the system-USB list on page 17; each printer row carries its record.
+    PrinterMenu printerPop1;
     // Rows of the model menu, in menu order.
     QList<PrinterModel> modelRows;
 
@@ -108,6 +111,9 @@ public:
     void printFromUPSYesBtn_Action();
     // Chooses a row of the printer list as the user would (runs its change handling).
     void choosePrinterRow(int row);
+    // The printer list was rebuilt by the Bonjour control's handler: every
+    // row is reached through Bonjour, and the chosen one is taken as chosen.
+    void listedByBonjour();
     // Proposes the name of a printer row on the name page: the row up to its
     // first " - " (the whole row while printing from the UPS site), cleaned.
     void proposeName(const QString& row);
@@ -154,12 +160,20 @@ public:
     void didPrintBtn_Action();
     void didNotPrintBtn_Action();
     void testAppleBtn_Action();
+    // True while the install step of a model with notes or languages to try
+    // runs: it asks its own questions about the label, not the status page's.
+    bool asksOwnTestQuestion() const { return m_ownTestQuestion; }
+    // The test label of the install was not sent: back to the page the
+    // install was started from.
+    void testPrintNotSent();
 
     // The support e-mail address of the messages.
     static QString supportEmail();
 
 private:
     void listPrinters();
+    // Page 17's list: the USB printers, named for the system's backend.
+    void listSystemUsbPrinters();
     // Lists the discovered printers that have a device URI for the route; gives the rows listed.
     int addPrinterRows(Route route);
     void onTetherlyReply();
@@ -182,6 +196,8 @@ private:
     bool m_tetherlyClientChosen = false;
     bool m_tetherlyListing = false; // the shared-printer list is the page shown
     bool m_addressWarning = false;
+    bool m_ownTestQuestion = false;
+    int m_installPage = kInstall; // the page whose button started the install
 };
 
 } // namespace cv

@@ -35,6 +35,8 @@ enum class WizardControl {
     ditherpop,
     courierPop,
     courierPop1,
+    // page 17: printers of the system's USB backend
+    printerPop1,
     // page 15
     checkingInstallLbl1,
     printInstallSpin,
@@ -104,6 +106,9 @@ public:
     virtual void resetSizePage() = 0;
     // Ends the program with exit status 0.
     virtual void quit() = 0;
+    // Chooses the Install tab in the tab bar, keeping the wizard's page and
+    // the settings record.
+    virtual void showInstallTab() = 0;
 
     // ---- Cross-window values of the main window -----------------------------
     virtual bool fromTest() const = 0;

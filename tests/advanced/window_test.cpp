@@ -172,6 +172,11 @@ TEST(AdvancedWindow, HelpButtonsShowTheirTexts)
     EXPECT_EQ(dialogs.questions.at(0).buttons, QStringList({ "Ok" }));
     EXPECT_EQ(dialogs.questions.at(1).text, "Bar Offset");
     EXPECT_EQ(dialogs.questions.at(1).buttons, QStringList({ "Ok" }));
+    // Both with the caution icon and the message in bold.
+    for (const Question& q : dialogs.questions) {
+        EXPECT_EQ(q.icon, DialogIcon::Caution);
+        EXPECT_TRUE(q.boldText);
+    }
 }
 
 // The maintenance tab's entry point: only Save writes the record and leaves

@@ -72,6 +72,9 @@ TEST(UpdateCheckTest, Versions)
 
 TEST(UpdateCheckTest, OnLoopback)
 {
+    // The program waits up to 30 seconds for the server; the cases below
+    // give it a shorter wait.
+    EXPECT_EQ(UpdateCheck::kTimeoutMs, 30000);
     HttpServer server;
     test::ScopedEnv base("CORVANTIS_WEB_BASE", server.base());
     struct Case {

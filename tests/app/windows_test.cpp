@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -337,6 +338,49 @@ TEST(MessageBoxes, LinesEndOnlyAtBlanksAndAddressesCanBeCopied)
             EXPECT_TRUE(shown.selectable);
             EXPECT_EQ(shown.copied, c.address);
         }
+    }
+}
+
+// A caution shows the warning triangle; the message is bold only when asked.
+TEST(MessageBoxes, CautionIconAndBoldMessage)
+{
+    struct Case {
+        const char* name;
+        DialogIcon icon;
+        bool bold;
+        QMessageBox::Icon shownIcon;
+    } cases[] = {
+        { "plain", DialogIcon::None, false, QMessageBox::NoIcon },
+        { "caution", DialogIcon::Caution, false, QMessageBox::Warning },
+        { "caution in bold", DialogIcon::Caution, true, QMessageBox::Warning },
+    };
+    WidgetDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox::Icon shownIcon = QMessageBox::Critical;
+        bool shownBold = !c.bold;
+        bool explanationBold = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownIcon = box->icon();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text() == QLatin1String("Dark Threshold"))
+                    shownBold = label->font().bold();
+                else if (label->text() == QLatin1String("What the setting does."))
+                    explanationBold = label->font().bold();
+            }
+            box->close();
+        });
+        Question q;
+        q.text = QStringLiteral("Dark Threshold");
+        q.explanation = QStringLiteral("What the setting does.");
+        q.icon = c.icon;
+        q.boldText = c.bold;
+        dialogs.ask(q);
+        EXPECT_EQ(shownIcon, c.shownIcon);
+        EXPECT_EQ(shownBold, c.bold);
+        EXPECT_FALSE(explanationBold);
     }
 }
 

@@ -4,8 +4,10 @@
 #include "discovery/WindowPrinterLists.h"
 #include "FakeBackends.h"
 #include "FakePrinter.h"
+#include "mainwindow/ui/Window1.h"
 #include "PrivateCupsd.h"
 #include "ScriptedDialogs.h"
+#include "wizard/WizardController.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -301,6 +303,37 @@ TEST(WindowLists, UsbRowsFollowTheDriverBackend)
     // Neither given: both backends still run and the table is filled.
     EXPECT_TRUE(lists.getbackends(nullptr, nullptr));
     EXPECT_EQ(lists.ListBox2.rows.size(), 3);
+}
+
+// Entering the wizard's page 17 lists the USB printers in its menu, named for
+// the system's backend, and proposes the first one's name.
+TEST(WindowLists, SystemUsbPageListsThePrintersOnEntry)
+{
+    ScriptedDialogs dialogs;
+    // The window's pages read the bundle's catalogue before the stand-in
+    // backends take the resources' place.
+    Window1 window;
+    window.show();
+    window.buildHiddenPages();
+    FakeBackends backends;
+    RecordingShell shell;
+    backends.writeDriverBackend();
+    backends.write("usb",
+        usbLine("usb://Zebra/LP%202844?serial=W1", "Zebra LP 2844")
+            + usbLine("usb://Zebra/GK420d?serial=W2", "Zebra GK420d"));
+    window.PagePanel3->setValue(WizardController::kSystemUsb);
+
+    QStringList rows;
+    for (int i = 0; i < window.printerPop1->count(); ++i)
+        rows << window.printerPop1->itemText(i);
+    EXPECT_EQ(
+        rows, (QStringList { "Zebra LP 2844 - Using Apple USB Backend", "Zebra GK420d - Using Apple USB Backend" }));
+    EXPECT_EQ(window.printerPop1->currentIndex(), 0);
+    EXPECT_EQ(window.EditField3->text(), "Zebra LP 2844");
+    const PrinterMenu& menu = window.wizard().printerPop1;
+    ASSERT_EQ(menu.rowCount(), 2);
+    EXPECT_EQ(menu.row(1).record->AppleBackend, "usb://Zebra/GK420d?serial=W2");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 // The driver's USB backend as CUPS runs it: installed beside the system's

@@ -4,6 +4,11 @@
 #include "discovery/BonjourPrinters.h"
 #include "discovery/PrinterMenu.h"
 #include "FakeServiceDiscovery.h"
+#include "mainwindow/ui/Window1.h"
+#include "ScriptedDialogs.h"
+#include "settings/UtilityMod.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -173,7 +178,9 @@ TEST(BonjourPrinters, ResolvedServicesBecomeListedPrinters)
     FakeServiceDiscovery discovery;
     BonjourControl control;
     PrinterMenu printerPop;
-    BonjourPrinters::connectHandlers(control, printerPop);
+    int rebuilds = 0;
+    BonjourPrinters::connectHandlers(
+        control, [&] { return &printerPop; }, [&] { ++rebuilds; });
     UtilityMod::AvailablePrinters = UtilityMod::AvailablePrinterMap();
     auto usb = std::make_shared<UtilityMod::AvailablePrinter>();
     usb->Name = "USB one";
@@ -206,4 +213,45 @@ TEST(BonjourPrinters, ResolvedServicesBecomeListedPrinters)
     discovery.browser->remove(office);
     EXPECT_EQ(printerPop.rowCount(), 3);
     EXPECT_EQ(UtilityMod::AvailablePrinters.size(), 3);
+    EXPECT_EQ(rebuilds, 3);
+}
+
+// The main window makes its control at start, registered and in its place
+// beyond the window's right edge, and nothing browses. A service the control
+// finds is resolved, listed in the wizard's printer list and reached through
+// Bonjour when chosen.
+TEST(BonjourPrinters, MainWindowsControlListsResolvedServicesInTheWizard)
+{
+    FakeServiceDiscovery discovery;
+    test::ScriptedDialogs dialogs;
+    UtilityMod::AvailablePrinters = UtilityMod::AvailablePrinterMap();
+    UtilityMod::SetPrintSetDefaults();
+    Window1 window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    BonjourControl* control = window.BonjourControl1;
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->objectName(), "BonjourControl1");
+    EXPECT_EQ(control->geometry(), QRect(760, 7, 32, 32));
+    EXPECT_TRUE(BonjourControls().contains(control));
+    EXPECT_EQ(discovery.browsersMade, 0) << "nothing browses at start";
+    EXPECT_TRUE(discovery.madeForResolving.isEmpty());
+
+    control->BrowseBonjourServicesOfType("_riousbprint._tcp", "local.");
+    ASSERT_TRUE(discovery.browser);
+    auto office = discovery.browser->add("Zebra Office");
+    EXPECT_EQ(office->resolveTimeouts, QList<double> { 20.0 });
+    office->txt = txt({ { "rp", "printers/zebra" }, { "note", "Front Desk" } });
+    office->resolved(631, "10.0.0.5");
+    ASSERT_EQ(window.printerPop->count(), 1);
+    EXPECT_EQ(window.printerPop->currentText(), "Zebra Office - Using Bonjour");
+    EXPECT_EQ(window.EditField3->text(), "Zebra Office") << "the chosen row proposes its name";
+
+    UtilityMod::printerVars.setText("Connection", "Bonjour");
+    window.nextBtn4_Action();
+    EXPECT_EQ(
+        UtilityMod::printerVars.text("Backend"), "dnssd://Zebra%20Office._riousbprint._tcp.local./printers/zebra");
+    EXPECT_EQ(UtilityMod::printerVars.text("Address"), "Zebra Office");
+    UtilityMod::AvailablePrinters = UtilityMod::AvailablePrinterMap();
 }

@@ -143,6 +143,7 @@ TEST_F(WaitWindow, OpenClosedAndSilentPrinters)
             ASSERT_EQ(dialogs.questions.size(), 1);
             EXPECT_EQ(dialogs.questions[0].text, "Printer is not responding");
             EXPECT_EQ(dialogs.questions[0].explanation, QString::fromUtf8(c.tip));
+            EXPECT_EQ(dialogs.questions[0].icon, DialogIcon::Caution);
             EXPECT_EQ(w->currentPane(), ConnectionChooser::PrinterPane);
             EXPECT_EQ(UtilityMod::printerVars.text("Address"), "before");
         } else {

@@ -120,8 +120,10 @@ public:
     QString sample;
     int sampleAsked = 0;
     QList<int> states;
+    int notSent = 0;
 
     void InstallStatus(int state) override { states << state; }
+    void testPrintNotSent() override { ++notSent; }
     std::optional<int> askTestLabelSize(const QStringList& rows) override
     {
         sizeRows = rows;
@@ -165,8 +167,9 @@ protected:
     }
 
     // Installs "Shop Printer" (queue ShopPrinter) printing to the fake printer,
-    // as the wizard's Install does, and chooses it in the view.
-    void installShop(const QList<LabelSize>& sizes, bool extrac = false)
+    // as the wizard's Install does, and chooses it in the view; `model` names
+    // its catalogue model.
+    void installShop(const QList<LabelSize>& sizes, bool extrac = false, const QString& model = {})
     {
         UtilityMod::SetPrintSetDefaults();
         UtilityMod::printerVars.setFlag("isInstalling", false);
@@ -176,6 +179,8 @@ protected:
         UtilityMod::printerVars.setText("Location", "Back Room");
         UtilityMod::printerVars.setText("Make", App().driverType);
         UtilityMod::printerVars.setFlag("extrac", extrac);
+        if (!model.isEmpty())
+            UtilityMod::printerVars.setText("Model", model);
         UtilityMod::clearSizes();
         UtilityMod::sizes = sizes;
         ASSERT_TRUE(UtilityMod::MakePPD().ok);

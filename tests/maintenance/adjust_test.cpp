@@ -589,6 +589,7 @@ TEST_F(Adjust, TestPrintGoesToTheChosenQueueInTheChosenSize)
     host.sizeAnswer = std::nullopt;
     m_controller->maintTestBtn_Action();
     EXPECT_EQ(lpstat({ "-W", "all", "-o" }).count("ShopPrinter-"), jobs);
+    EXPECT_EQ(host.notSent, 1);
 }
 
 TEST_F(Adjust, ExtractingQueueWithoutSampleAsksForOneAndSendsIt)

@@ -123,6 +123,7 @@ TEST_F(MaintenanceTab, ListSelectionButtonsAndDeletion)
     m_dialogs.answer("No");
     m_window->maintDelBtn_Action();
     EXPECT_TRUE(lpstat({ "-e" }).contains("Desk"));
+    EXPECT_EQ(m_dialogs.questions.last().icon, cv::DialogIcon::None) << "only cautions carry the icon";
     m_dialogs.answer("Yes");
     m_window->maintDelBtn_Action();
     EXPECT_EQ(m_dialogs.messages.takeLast(), "Printer deleted");
@@ -256,6 +257,8 @@ TEST_F(MaintenanceTab, UninstallShowsItsPageAndItsOutcome)
 
     m_dialogs.answer("Cancel");
     m_window->uninstBtn_Action();
+    ASSERT_EQ(m_dialogs.questions.size(), 1);
+    EXPECT_EQ(m_dialogs.questions.last().icon, cv::DialogIcon::Caution);
     EXPECT_EQ(m_window->mainPanel->value(), cv::Window1::kMainInterface);
     EXPECT_TRUE(QFileInfo::exists(cv::SystemPaths::instance().ppdFolder()));
 

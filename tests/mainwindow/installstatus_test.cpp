@@ -51,16 +51,24 @@ TEST_F(InstallStatusPage, PrintingThenSentThenFinished)
     EXPECT_EQ(window.PagePanel3->value(), 16);
 }
 
-TEST_F(InstallStatusPage, ModelWithNotesKeepsTheWheelAndHidesTheAnswers)
+// Only the wizard's own install step asks its own questions about a model
+// with notes or languages to try; any other test print asks this page's.
+TEST_F(InstallStatusPage, ModelWithNotesOrLanguagesIsAskedAboutOutsideTheWizardsInstall)
 {
-    UM::model.Notes = "Set the printer to ZPL first.";
-    window.InstallStatus(2);
-    window.InstallStatus(0);
-    EXPECT_FALSE(window.didPrintBtn->isVisible());
-    EXPECT_FALSE(window.didNotPrintBtn->isVisible());
-    EXPECT_TRUE(window.printInstallSpin->isVisible());
-    EXPECT_FALSE(window.printInstallSpin->isSpinning());
-    EXPECT_EQ(window.checkingInstallLbl1->text(), "Printing A Test Label\r\rPlease Wait");
+    for (const bool notes : { true, false }) {
+        SCOPED_TRACE(notes ? "notes" : "languages to try");
+        UM::model = cv::PrinterModel("ZD420");
+        if (notes)
+            UM::model.Notes = "Set the printer to ZPL first.";
+        else
+            UM::model.TryLanguages = QStringList { "epl", "zpl" };
+        window.InstallStatus(2);
+        window.InstallStatus(0);
+        EXPECT_EQ(window.checkingInstallLbl1->text(), "Did the test label print?");
+        EXPECT_TRUE(window.didPrintBtn->isVisible());
+        EXPECT_TRUE(window.didNotPrintBtn->isVisible());
+        EXPECT_FALSE(window.printInstallSpin->isVisible());
+    }
 }
 
 TEST_F(InstallStatusPage, FinishedAfterAMaintenanceTestReturnsToMaintenanceOnce)

@@ -27,9 +27,13 @@ namespace UM = cv::UtilityMod;
 
 namespace {
 
+// Recorded in place of a status when a test print sent nothing.
+constexpr int kNotSent = -1;
+
 class RecordingHost final : public cv::InstallHost {
 public:
     void InstallStatus(int state) override { states.append(state); }
+    void testPrintNotSent() override { states.append(kNotSent); }
     std::optional<int> askTestLabelSize(const QStringList& rows) override
     {
         askedRows = rows;
@@ -398,18 +402,27 @@ TEST_F(QueueOnScheduler, TestLabelSizeQuestionAndMissingInputs)
     EXPECT_EQ(m_host.askedRows, (QStringList{"A Test Label", "B Test Label", "C Test Label"}));
     EXPECT_EQ(m_host.states, (QList<int>{2, 0}));
 
-    // No sizes: a message, no crash, status still ends.
+    // Escape on the size question: nothing sent, nothing asked.
+    m_host.states.clear();
+    m_host.sizeAnswer = std::nullopt;
+    UM::PrintTestLabel("NoSuchQueue");
+    EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
+    EXPECT_TRUE(m_dialogs.messages.isEmpty());
+
+    // No sizes: a message, no crash, and nothing asked about a label never sent.
     m_host.states.clear();
     UM::clearSizes();
     UM::PrintTestLabel("NoSuchQueue");
     EXPECT_EQ(m_dialogs.messages.size(), 1);
-    EXPECT_EQ(m_host.states, (QList<int>{2, 0}));
+    EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
 
     // Extraction without a sample page: the chooser is offered; nothing chosen ends with a message.
+    m_host.states.clear();
     UM::printerVars.setFlag("extrac", true);
     UM::PrintTestLabel("NoSuchQueue");
     EXPECT_EQ(m_host.sampleAsked, 1);
     EXPECT_EQ(m_dialogs.messages.size(), 2);
+    EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
 }
 
 namespace {

@@ -115,6 +115,7 @@ public:
     void showLoader(bool) override {}
     void resetSizePage() override { ++sizePageResets; }
     void quit() override { ++quits; }
+    void showInstallTab() override { ++installTabShown; }
 
     bool fromTest() const override { return m_fromTest; }
     void setFromTest(bool f) override { m_fromTest = f; }
@@ -145,6 +146,7 @@ public:
     QQueue<bool> yesNoAnswers;
     int sizePageResets = 0;
     int quits = 0;
+    int installTabShown = 0;
 };
 
 // The status page's states applied to the fake view, as the main window
@@ -188,11 +190,13 @@ public:
             }
         }
     }
+    void testPrintNotSent() override { ++notSent; }
     std::optional<int> askTestLabelSize(const QStringList&) override { return 0; }
     void chooseSamplePage() override {}
     bool optionKeyHeld() override { return option; }
 
     QList<int> states;
+    int notSent = 0;
     bool option = false;
     bool maintenanceTabShown = false;
 

@@ -344,6 +344,7 @@ TEST_F(Wizard, NetworkFormProtocolsAndChecks)
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(dialogs.questions.first().text, "Printer is not responding");
     EXPECT_FALSE(dialogs.questions.first().explanation.isEmpty());
+    EXPECT_EQ(dialogs.questions.first().icon, cv::DialogIcon::Caution);
     EXPECT_TRUE(view.warning);
     EXPECT_EQ(var("Address"), "before");
     EXPECT_EQ(view.page(), 4);
@@ -721,5 +722,7 @@ TEST_F(Wizard, DidNotPrintAlternatesItsAdvice)
         EXPECT_EQ(view.page(), c.page);
         EXPECT_EQ(host.maintenanceTabShown, c.maintenance);
         EXPECT_EQ(view.m_tries, c.triesBefore == 1 ? 0 : 1);
+        // Whatever "No" leads to, the maintenance test is over.
+        EXPECT_FALSE(view.m_fromTest);
     }
 }

@@ -234,6 +234,7 @@ TEST_F(WizardWalk, ExistingQueueIsReplacedOnlyWhenTheUserAgrees)
     w.addPrinterBtn->click();
     ASSERT_EQ(m_dialogs.questions.size(), 1);
     EXPECT_EQ(m_dialogs.questions.first().text, "A printer named RelayDesk already exists. Replace it?");
+    EXPECT_EQ(m_dialogs.questions.first().icon, cv::DialogIcon::None);
     EXPECT_EQ(page(), 7);
     EXPECT_TRUE(lpstatV().contains("device for RelayDesk: socket://localhost:6631")) << lpstatV().toStdString();
     QFile kept(copy);

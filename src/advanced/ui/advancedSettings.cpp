@@ -149,6 +149,8 @@ void showHelp(const QString& title, const QString& text)
     q.explanation = text;
     q.buttons = { QStringLiteral("Ok") };
     q.cancelButton = 0;
+    q.icon = DialogIcon::Caution;
+    q.boldText = true;
     DialogService::instance().ask(q);
 }
 

@@ -617,6 +617,7 @@ void printerSelWindow::nextBtn1_Action()
             Question q;
             q.text = latin(chooser::kNotResponding);
             q.explanation = result->tip;
+            q.icon = DialogIcon::Caution;
             dialogs.ask(q);
             return;
         }

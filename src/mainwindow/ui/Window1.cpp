@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Window1.h"
 
 #include "BuildConfig.h"
+#include "discovery/BonjourPrinters.h"
 #include "extraction/presets/ui/instrWin.h"
 #include "extraction/window/ui/ExtracWindow.h"
 #include "maintenance/MaintenanceController.h"
@@ -11,6 +12,7 @@
 #include "platform/PlatformTexts.h"
 #include "platform/ui/Sheet.h"
 #include "platform/ui/WindowAnimator.h"
+#include "wizard/WizardController.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -186,6 +188,12 @@ Window1::Window1(QWidget* parent)
     IPCheckTimer->setInterval(1000);
     connect(IPCheckTimer, &QTimer::timeout, this, &Window1::IPCheckTimer_Action);
     makeAuthorizationShell();
+    BonjourControl1 = new BonjourModule::BonjourControl(this);
+    BonjourControl1->setObjectName(QStringLiteral("BonjourControl1"));
+    BonjourControl1->setGeometry(QRect(760, 7, 32, 32));
+    // The wizard is asked for its list only when a service resolves.
+    BonjourPrinters::connectHandlers(
+        *BonjourControl1, [this] { return &wizard().printerPop; }, [this] { wizard().listedByBonjour(); });
 
     // The tab bar: one row of 240 x 40 cells on a dark strip, Install chosen
     // before any handler listens.

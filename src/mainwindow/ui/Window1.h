@@ -25,6 +25,9 @@ class QKeyEvent;
 
 namespace cv {
 
+namespace BonjourModule {
+class BonjourControl;
+}
 class AuthorizationShell;
 class TetherlyClient;
 class WindowAnimator;
@@ -105,6 +108,7 @@ public:
     // ---- Install status page and test-label questions (InstallHost) ---------
     // 2 printing, 0 sent, 1 finished; other values do nothing.
     void InstallStatus(int state) override;
+    void testPrintNotSent() override;
     std::optional<int> askTestLabelSize(const QStringList& rows) override;
     void chooseSamplePage() override;
     bool optionKeyHeld() override;
@@ -370,7 +374,11 @@ public:
     // Runs one tool with administrator rights for Authorise; polled by
     // tmPoller, its output taken into ShellReturned.
     AuthorizationShell* authSh = nullptr;
-    // `BonjourControl1` is added by the discovery layer that owns its kind.
+    // The Bonjour browse control (left 760, top 7, 32 x 32: never seen),
+    // registered with the Bonjour controls when made. A service it finds is
+    // resolved and listed in the wizard's printer list; nothing starts its
+    // browsing.
+    BonjourModule::BonjourControl* BonjourControl1 = nullptr;
 
     // ---- Methods other subsystems fill ---------------------------------------
     // Refills a pop-up with the driver's installed queues (maintenance).
@@ -543,6 +551,9 @@ private:
     void startHeightChange(int height);
     void makeAuthorizationShell();
     void showOptionGroup(bool shown);
+    // After a test print or rebuild started on the Maintenance tab: shows the
+    // tab again, clears fromTest and gives true; otherwise false.
+    bool returnToMaintenance();
     void watchOptionKey();
     // The preset of the chosen label-type row (an index into extractions), or -1.
     int chosenPreset() const;

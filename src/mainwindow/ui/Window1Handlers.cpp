@@ -113,6 +113,8 @@ void Window1::MainTabs_CellPaint(QPainter* g, int index)
 
 void Window1::MainTabs_SelectionChanged(int index)
 {
+    // A test print left through the tab bar no longer returns anywhere.
+    fromTest = false;
     if (index == 0) {
         UtilityMod::printerVars.setFlag(QStringLiteral("isInstalling"), true);
         if (!dontReload) {

@@ -3,7 +3,7 @@
 
 #include "platform/ModifierSource.h"
 #include "queue/ui/sizeWin.h"
-#include "settings/UtilityMod.h"
+#include "wizard/WizardController.h"
 
 namespace cv {
 
@@ -23,13 +23,13 @@ void Window1::InstallStatus(int state)
         PagePanel3->setValue(kStatusWizardPage);
         checkingInstallLbl1->setText(QStringLiteral("Printing A Test Label\r\rPlease Wait"));
         break;
-    case 0: {
+    case 0:
         printInstallSpin->stop();
         printInstallSpin->setVisible(false);
         PagePanel3->setValue(kStatusWizardPage);
-        const PrinterModel& model = UtilityMod::model;
-        // Outside the wizard's own install step the question is always asked.
-        if (fromTest || (model.TryLanguages.isEmpty() && model.Notes.isEmpty())) {
+        // The wizard's own install step of a model with notes or languages
+        // to try asks its own questions; every other test print asks this one.
+        if (!m_wizard || !m_wizard->asksOwnTestQuestion()) {
             checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
             didPrintBtn->setVisible(true);
             didNotPrintBtn->setVisible(true);
@@ -39,23 +39,35 @@ void Window1::InstallStatus(int state)
             printInstallSpin->setVisible(true);
         }
         break;
-    }
     case 1:
         printInstallSpin->stop();
         printInstallSpin->setVisible(false);
-        // A queue rebuilt or tested from the Maintenance tab returns there;
-        // only the wizard's own install ends on its completion page.
-        if (fromTest || MainTabs->selectedCell() == kMaintenanceCell) {
-            if (fromTest || TabPanel1->value() != kMaintenanceTab)
-                MainTabs->setSelectedCell(kMaintenanceCell);
-            fromTest = false;
-        } else {
+        // Only the wizard's own install ends on its completion page.
+        if (!returnToMaintenance())
             PagePanel3->setValue(kCompletionWizardPage);
-        }
         break;
     default:
         break;
     }
+}
+
+void Window1::testPrintNotSent()
+{
+    printInstallSpin->stop();
+    printInstallSpin->setVisible(false);
+    if (!returnToMaintenance())
+        wizard().testPrintNotSent();
+}
+
+bool Window1::returnToMaintenance()
+{
+    // A queue rebuilt or tested from the Maintenance tab returns there.
+    if (!fromTest && MainTabs->selectedCell() != kMaintenanceCell)
+        return false;
+    if (fromTest || TabPanel1->value() != kMaintenanceTab)
+        MainTabs->setSelectedCell(kMaintenanceCell);
+    fromTest = false;
+    return true;
 }
 
 std::optional<int> Window1::askTestLabelSize(const QStringList& rows)

@@ -69,6 +69,8 @@ int WidgetDialogs::ask(const Question& question)
     // An untitled box is titled by the application, as the window system would.
     const QString title = question.title.isEmpty() ? QGuiApplication::applicationDisplayName() : question.title;
     box.setWindowTitle(title);
+    if (question.icon == DialogIcon::Caution)
+        box.setIcon(QMessageBox::Warning);
     // Stored texts use CR as their line break.
     QString text = question.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -81,9 +83,14 @@ int WidgetDialogs::ask(const Question& question)
     // widest line, so the box never wraps them again inside a word.
     const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().width() - kBoxFrameRoom : kLongestLine;
-    const QFontMetrics metrics(box.font());
-    box.setText(wrapAtBlanks(text, metrics, qMin(kLongestLine, room)));
-    box.setInformativeText(wrapAtBlanks(info, metrics, qMin(kLongestLine, room)));
+    QFont textFont = box.font();
+    textFont.setBold(question.boldText);
+    box.setText(wrapAtBlanks(text, QFontMetrics(textFont), qMin(kLongestLine, room)));
+    box.setInformativeText(wrapAtBlanks(info, QFontMetrics(box.font()), qMin(kLongestLine, room)));
+    if (question.boldText) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setFont(textFont);
+    }
     for (auto* label : box.findChildren<QLabel*>()) {
         if (label->text().isEmpty())
             continue;

@@ -101,6 +101,7 @@ QWidget* Window1WizardView::widget(WizardControl control) const
     case C::ditherpop: return w.ditherpop;
     case C::courierPop: return w.courierPop;
     case C::courierPop1: return w.courierPop1;
+    case C::printerPop1: return w.printerPop1;
     case C::checkingInstallLbl1: return w.checkingInstallLbl1;
     case C::printInstallSpin: return w.printInstallSpin;
     case C::didPrintBtn: return w.didPrintBtn;
@@ -281,6 +282,12 @@ void Window1WizardView::resetSizePage()
 void Window1WizardView::quit()
 {
     QCoreApplication::exit(0);
+}
+
+void Window1WizardView::showInstallTab()
+{
+    m_window.dontReload = true;
+    m_window.MainTabs->setSelectedCell(0);
 }
 
 bool Window1WizardView::fromTest() const

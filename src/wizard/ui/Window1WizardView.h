@@ -54,6 +54,7 @@ public:
     void showLoader(bool shown) override;
     void resetSizePage() override;
     void quit() override;
+    void showInstallTab() override;
 
     bool fromTest() const override;
     void setFromTest(bool fromTest) override;
