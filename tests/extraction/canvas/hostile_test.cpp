@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -105,9 +106,22 @@ double processCpuSeconds()
     return total;
 }
 
-int threadCount()
+// The threads that are working: every thread of the process but the idle
+// workers of Qt's shared pool. Qt draws large pictures on that pool and keeps
+// a worker for a while after, how many depending on the machine; a worker
+// still busy once the pool has had five seconds to finish counts.
+int settledThreadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone(5000);
+    int count = pool->activeThreadCount();
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "Thread (pooled)")
+            ++count;
+    }
+    return count;
 }
 
 // The names of this process's threads, for a failure's message.
@@ -401,7 +415,7 @@ TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
         ASSERT_TRUE(first.waitForLoad());
         spin(100);
     }
-    const int threads = threadCount();
+    const int threads = settledThreadCount();
     const std::string names = threadNames();
     const QList<qint64> children = childrenOf(getpid());
 
@@ -417,8 +431,8 @@ TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
     EXPECT_FALSE(alive(reader));
     EXPECT_EQ(childrenOf(getpid()), children);
     // A thread that was ending as the window went is given a moment.
-    QTest::qWaitFor([&] { return threadCount() == threads; }, 5000);
-    EXPECT_EQ(threadCount(), threads) << threadNames() << " (before: " << names << ")";
+    (void)QTest::qWaitFor([&] { return settledThreadCount() == threads; }, 5000);
+    EXPECT_EQ(settledThreadCount(), threads) << threadNames() << " (before: " << names << ")";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
