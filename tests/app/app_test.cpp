@@ -133,8 +133,9 @@ protected:
 TEST_F(AppSupportLoc, UnderAUsersRootTheFolderIsTheUsers)
 {
     test::TempRoot root;
-    if (::geteuid() == 0) // the commands run as root: the root folder of another account
+    if (::geteuid() == 0) { // the commands run as root: the root folder of another account
         ASSERT_EQ(::chown(QFile::encodeName(root.path()).constData(), 65534, 65534), 0);
+    }
     SystemPaths::reload();
     const SystemPaths& p = SystemPaths::instance();
     makeParent();

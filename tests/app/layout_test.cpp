@@ -342,7 +342,7 @@ QStringList menuFaults(const QString& where, QComboBox* menu)
     if (menu->count() > 0) {
         menu->showPopup();
         QAbstractItemView* list = menu->view();
-        QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
         const int widest = list->sizeHintForColumn(0);
         if (list->viewport()->width() < widest)
             faults << QStringLiteral("%1: the open list is %2 px wide, its widest row needs %3")
@@ -459,7 +459,7 @@ QString allowedActions(QWidget* window)
         return out.contains(QLatin1Char('=')) ? out : QString();
     };
     QString actions;
-    QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 3000);
+    (void)QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 3000);
     return actions;
 }
 
@@ -687,10 +687,12 @@ struct HelpWindowPlacement : MainWindowOnDesktop {
         EXPECT_EQ(help->screen(), extraction->screen()) << pair.toStdString();
         EXPECT_TRUE(offScreenFaults(extraction, where).isEmpty()) << pair.toStdString();
         EXPECT_TRUE(offScreenFaults(help, where).isEmpty()) << pair.toStdString();
-        if (area.width() >= e.width() + cv::instrWin::kGap + leastFrame(help))
+        if (area.width() >= e.width() + cv::instrWin::kGap + leastFrame(help)) {
             EXPECT_FALSE(e.intersects(h)) << pair.toStdString();
-        if (area.width() >= e.width() + cv::instrWin::kGap + help->designWidth() + h.width() - help->width())
+        }
+        if (area.width() >= e.width() + cv::instrWin::kGap + help->designWidth() + h.width() - help->width()) {
             EXPECT_EQ(help->width(), help->designWidth()) << pair.toStdString();
+        }
         expectWhole(help, QStringLiteral("instrWin, ") + where);
     }
 };
@@ -782,8 +784,9 @@ TEST_F(HelpWindowPlacement, AMovedExtractionWindowStaysWhereItIsPut)
             settle({ extraction, help });
             EXPECT_EQ(extraction->frameGeometry().topLeft(), at);
             const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
-            if (roomBeside(e, area, leastFrame(help)))
+            if (roomBeside(e, area, leastFrame(help))) {
                 EXPECT_FALSE(e.intersects(h)) << "help " << rectText(h).toStdString();
+            }
             EXPECT_TRUE(offScreenFaults(help, QStringLiteral("instrWin")).isEmpty()) << rectText(h).toStdString();
         }
         closeExtractionWindow(extraction);
@@ -855,9 +858,10 @@ TEST_F(HelpWindowPlacement, AfterTheExtractionWindowOnBothRoads)
             EXPECT_EQ(help->pageOn, 1);
             const QRect area = window->screen()->availableGeometry();
             const QRect main = window->frameGeometry(), h = help->frameGeometry();
-            if (roomBeside(main, area, leastFrame(help)))
+            if (roomBeside(main, area, leastFrame(help))) {
                 EXPECT_FALSE(h.intersects(main))
                     << "help " << rectText(h).toStdString() << " over the main window " << rectText(main).toStdString();
+            }
             const QStringList faults = offScreenFaults(help, where);
             EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
             expectWhole(help, QStringLiteral("instrWin after ") + where);

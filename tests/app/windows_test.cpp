@@ -199,7 +199,7 @@ TEST(MessageBoxes, AtLeastAsWideAsTheirTitles)
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
-            QTest::qWaitForWindowExposed(box);
+            (void)QTest::qWaitForWindowExposed(box);
             title = box->windowTitle();
             width = box->width();
             QFont bold = box->font();

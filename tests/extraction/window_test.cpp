@@ -429,8 +429,9 @@ void pressEscapeAndReturnEverywhere(ExtracWindow* w, const test::ScriptedDialogs
         EXPECT_EQ(ExtracWindow::current(), w) << name;
         EXPECT_TRUE(w->isVisible()) << name;
         EXPECT_EQ(placement(w), before) << name;
-        if (target == w->scaleFld)
+        if (target == w->scaleFld) {
             EXPECT_EQ(w->scaleFld->text(), "80");
+        }
         if (inPanel) {
             EXPECT_FALSE(w->repeatsPopup->isVisible()) << name;
             w->repeatBtn->click();
@@ -796,8 +797,9 @@ TEST_F(ExtractionWindow, MoveListKeepsToTheRightEdgeOnResize)
             EXPECT_EQ(list.left(), canvas.right() + 1);
             EXPECT_EQ(list.top(), canvas.top());
             EXPECT_EQ(list.height(), canvas.height());
-            if (across > 1)
+            if (across > 1) {
                 EXPECT_EQ(canvas.bottom() + 1, w->PreviewControl1->y());
+            }
         };
         for (const QSize size : { QSize(1100, 700), QSize(1000, 650), QSize(ExtracWindow::kWidth, ExtracWindow::kHeight) }) {
             w->resize(size);
@@ -809,8 +811,9 @@ TEST_F(ExtractionWindow, MoveListKeepsToTheRightEdgeOnResize)
         const QSize before = w->size();
         w->showMaximized();
         const bool maximised = QTest::qWaitFor([&] { return w->size() != before; });
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             EXPECT_TRUE(maximised);
+        }
         if (maximised)
             resized("maximised");
         w->showNormal();

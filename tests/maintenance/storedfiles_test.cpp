@@ -250,8 +250,9 @@ TEST_F(StoredFiles, QueueNamesCupsRefusesLeaveNothingBehind)
                 << m_dialogs.messages.join('|').toStdString();
             continue;
         }
-        if (name.size() > 100)
+        if (name.size() > 100) {
             EXPECT_TRUE(made.error.contains("127")) << made.error.toStdString();
+        }
         EXPECT_EQ(entries(), before);
         EXPECT_FALSE(UM::Installprinter(UM::recordConnectionKind(), false));
     }
@@ -500,10 +501,12 @@ TEST_F(StoredFiles, PendingEntriesThatAreNotOwnFilesAreRemovedNeverFollowed)
             EXPECT_TRUE(copy.regular);
             EXPECT_EQ(copy.links, nlink_t(1));
             EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(schedulerPpd("ShopPrinter")));
-            if (road != "cv-dev import")
+            if (road != "cv-dev import") {
                 EXPECT_EQ(fileBytes(m_copy), copyBytes);
-            if (road.contains("export"))
+            }
+            if (road.contains("export")) {
                 EXPECT_TRUE(fileBytes(out).contains("Location=Back Room;"));
+            }
         }
     }
 }

@@ -173,8 +173,9 @@ TEST_F(PresetPages, EveryButtonLeadsToItsPage)
             EXPECT_EQ(extraction.shown, shownBefore);
             EXPECT_EQ(page(), r.to);
         }
-        if (r.to == 13)
+        if (r.to == 13) {
             EXPECT_EQ(window.nameFld2->text(), " Shop Desk ");
+        }
         if (r.to == 14) {
             EXPECT_FALSE(UM::printerVars.flag(QStringLiteral("extrac")));
             EXPECT_EQ(var("extracScale"), "100");

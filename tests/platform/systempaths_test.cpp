@@ -67,8 +67,9 @@ TEST(SystemPaths, APrivateRootsOwnerStandsInForRoot)
 {
     cv::test::TempRoot root;
     const QByteArray folder = QFile::encodeName(root.path());
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0); // an ordinary account's folder
+    }
     struct stat st { };
     ASSERT_EQ(::stat(folder.constData(), &st), 0);
     const QString user = QString::fromLocal8Bit(::getpwuid(st.st_uid)->pw_name);

@@ -209,8 +209,9 @@ TEST_F(DriverInstall, FreshInstallThenUnchangedRunCopiesNothing)
 // account as owner, so the user can delete all of it.
 TEST_F(DriverInstall, UnderAUsersRootEverythingMadeBelongsToTheUser)
 {
-    if (::geteuid() == 0) // the commands run as root: the root folder of another account
+    if (::geteuid() == 0) { // the commands run as root: the root folder of another account
         ASSERT_EQ(::chown(QFile::encodeName(root.path()).constData(), 65534, 65534), 0);
+    }
     SystemPaths::reload();
     const SystemPaths& p = SystemPaths::instance();
     ASSERT_TRUE(p.ownersStandIn());
@@ -382,8 +383,9 @@ TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
     DriverMod::enableWriting(p.ppdFolder());
     QStringList lines = commandsSince(before);
     ASSERT_EQ(lines.size(), ownerRight ? 1 : 2);
-    if (!ownerRight)
+    if (!ownerRight) {
         EXPECT_TRUE(lines.takeFirst().contains("chown"));
+    }
     EXPECT_TRUE(lines.first().contains("chmod"));
     EXPECT_EQ(QFileInfo(p.ppdFolder()).group(), p.adminGroup());
     EXPECT_EQ(DriverMod::modeOf(p.ppdFolder()), "775");
