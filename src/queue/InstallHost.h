@@ -18,8 +18,9 @@ public:
     // Install status: 2 printing, 0 sent, 1 finished; other values do nothing.
     virtual void InstallStatus(int state) = 0;
     // The test print after status 2 sent nothing (no size or sample page was
-    // chosen, or the label could not be made): nothing is asked about it, and
-    // the host goes back to where the test print was started.
+    // chosen, the label could not be made, or lpr did not take it in time or
+    // refused it): nothing is asked about it, and the host goes back to where
+    // the test print was started.
     virtual void testPrintNotSent() = 0;
     // The size question: rows in list order; the chosen row, or nothing when
     // the window was closed without an answer.

@@ -435,7 +435,8 @@ void PrintTestLabel(const QString& queue)
     }
 
     // A test print runs as the user; its result is judged by the user's
-    // answer, unless the print system did not take it in time.
+    // answer, unless lpr did not take it: then nothing was sent, and nothing
+    // is asked about it.
     RunOptions options;
     options.timeoutMs = PrintSystem::timeLimitMs();
     const CommandResult sent = CommandRunner::run(SystemPaths::instance().tool(Tool::Lpr),
@@ -443,9 +444,21 @@ void PrintTestLabel(const QString& queue)
          QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
          QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file},
         options);
-    if (sent.timedOut)
-        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" The test label was not sent."));
     // The scratch picture, when one was made, goes with `picture`.
+    if (sent.timedOut) {
+        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" The test label was not sent."));
+        notSent();
+        return;
+    }
+    if (!sent.ok()) {
+        QString why = sent.output.trimmed();
+        if (why.isEmpty())
+            why = sent.started ? QStringLiteral("lpr ended with status %1.").arg(sent.exitCode)
+                               : QStringLiteral("lpr could not be run.");
+        DialogService::instance().message(QStringLiteral("The test label was not sent."), why);
+        notSent();
+        return;
+    }
     if (host)
         host->InstallStatus(0);
 }

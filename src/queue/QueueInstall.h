@@ -83,7 +83,10 @@ QString testPrintOptions(const QString& size);
 // leaves a margin of 10/72 inch; `textSize` receives the size chosen.
 QImage makeTestLabel(double widthInches, double heightInches, int dpi, int* textSize = nullptr);
 // Prints a test label on `queue`: a picture of the chosen label size, or the
-// sample page for a printer that extracts its labels.
+// sample page for a printer that extracts its labels. When nothing was sent
+// (lpr among the causes: past the time bound, or refused), the user is told
+// why where a message is due and the host's testPrintNotSent is called, not
+// InstallStatus(0).
 void PrintTestLabel(const QString& queue);
 
 // ---- PPD copies ---------------------------------------------------------

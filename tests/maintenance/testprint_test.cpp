@@ -7,6 +7,7 @@
 #include "PdfFixtures.h"
 
 #include "advanced/ui/advancedSettings.h"
+#include "app/ui/answerwin.h"
 #include "discovery/ui/printerSelWindow.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "extraction/canvas/ui/SelectControl.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace UM = cv::UtilityMod;
 
@@ -32,6 +34,35 @@ namespace {
 
 constexpr int kTestPrintPage = cv::WizardController::kTestPrint;
 const char* const kQuestion = "Did the test label print?";
+
+// Stands between the main window and the test print: once, as the test
+// label is about to be printed (status 2, after the queue was made), `act`
+// runs; everything is the window's.
+class Meanwhile final : public cv::InstallHost {
+public:
+    Meanwhile(cv::Window1& window, std::function<void()> act)
+        : m_window(window)
+        , m_act(std::move(act))
+    {
+        install(this);
+    }
+    ~Meanwhile() override { install(&m_window); }
+    void InstallStatus(int state) override
+    {
+        if (state == 2 && m_act)
+            std::exchange(m_act, {})();
+        window().InstallStatus(state);
+    }
+    void testPrintNotSent() override { window().testPrintNotSent(); }
+    std::optional<int> askTestLabelSize(const QStringList& rows) override { return window().askTestLabelSize(rows); }
+    void chooseSamplePage() override { window().chooseSamplePage(); }
+    bool optionKeyHeld() override { return window().optionKeyHeld(); }
+
+private:
+    cv::InstallHost& window() { return m_window; }
+    cv::Window1& m_window;
+    std::function<void()> m_act;
+};
 
 class TestPrintPage : public cv::test::AdjustFixture {
 protected:
@@ -321,6 +352,84 @@ TEST_F(TestPrintPage, NothingSentAsksNothing)
         // Only a missing sample is told; Escape was the user's own answer.
         EXPECT_EQ(m_dialogs.messages.size(), r.extrac ? 3 : 0) << m_dialogs.messages.join('|').toStdString();
     }
+}
+
+// A test label lpr does not take, refused (the queue takes no jobs) or not
+// answered within the time bound (the scheduler stopped): nothing was sent,
+// so nothing is asked. The maintenance Test returns to the tab; the wizard's
+// install of a model with notes returns to its install page without asking
+// whether the label had text on it. The user is told why.
+TEST_F(TestPrintPage, LabelLprDoesNotTakeAsksNothing)
+{
+    cv::test::ScopedEdition edition("Dymo");
+    ASSERT_NO_FATAL_FAILURE(installModel("LabelWriter 450"));
+    const cv::test::ScopedEnv bound("CORVANTIS_SCHEDULER_TIME_LIMIT_MS", "1500");
+    const struct {
+        const char* road;
+        std::function<void()> act, undo;
+        QString told;
+    } roads[] = {
+        { "refused", [this] { EXPECT_TRUE(m_cupsd.client("/usr/sbin/cupsreject", { "ShopPrinter" }).ok()); },
+            [this] { EXPECT_TRUE(m_cupsd.client("/usr/sbin/cupsaccept", { "ShopPrinter" }).ok()); },
+            "The test label was not sent." },
+        { "no answer", [this] { EXPECT_TRUE(m_cupsd.setStopped(true)); },
+            [this] { EXPECT_TRUE(m_cupsd.setStopped(false)); },
+            "The print system did not answer. The test label was not sent." },
+    };
+    // Every question sheet is recorded and answered "Yes".
+    QStringList asked;
+    auto recordQuestions = [&asked](QWidget* modal) {
+        if (auto* sheet = qobject_cast<cv::answerwin*>(modal)) {
+            asked << sheet->StaticText1(3)->text();
+            sheet->PushButton1->click();
+        }
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const int before = jobs();
+
+        // The maintenance Test: back on the Maintenance tab.
+        m_dialogs.messages.clear();
+        {
+            Meanwhile meanwhile(*m_window, r.act);
+            m_window->maintTestBtn->click();
+        }
+        r.undo();
+        EXPECT_TRUE(onMaintenanceTab());
+        EXPECT_FALSE(m_window->fromTest);
+        EXPECT_FALSE(m_window->didPrintBtn->isVisible());
+        EXPECT_FALSE(m_window->printInstallSpin->isVisible());
+        // (Back on the tab, the list of a scheduler still silent says so too.)
+        EXPECT_EQ(m_dialogs.messages.value(0).toStdString(), r.told.toStdString())
+            << m_dialogs.messages.join('|').toStdString();
+
+        // The wizard's install of a model with notes: back on its install page.
+        m_dialogs.messages.clear();
+        asked.clear();
+        m_window->MainTabs->setSelectedCell(0);
+        ASSERT_EQ(cv::ppd::getprinteroptions("ShopPrinter", QString(), false), 0);
+        ASSERT_FALSE(UM::model.Notes.isEmpty());
+        m_window->PagePanel3->setValue(cv::WizardController::kInstall);
+        m_dialogs.answer("Yes"); // replace the queue of that name
+        answerWith(recordQuestions);
+        {
+            Meanwhile meanwhile(*m_window, r.act);
+            m_window->addPrinterBtn->click();
+        }
+        m_answer.stop();
+        r.undo();
+        EXPECT_EQ(asked.join('|').toStdString(), "");
+        EXPECT_EQ(m_window->TabPanel1->value(), cv::Window1::kInstallTab);
+        EXPECT_EQ(m_window->PagePanel3->value(), cv::WizardController::kInstall);
+        EXPECT_FALSE(m_window->printInstallSpin->isVisible());
+        EXPECT_NE(m_window->checkingInstallLbl1->text(), kQuestion);
+        EXPECT_EQ(m_dialogs.messages.join('|').toStdString(), (UM::model.Notes + '|' + r.told).toStdString());
+
+        EXPECT_EQ(jobs(), before);
+        enterTab();
+    }
+    EXPECT_TRUE(m_printer.received().isEmpty());
+    EXPECT_EQ(m_dialogs.unanswered, 0);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace UM = cv::UtilityMod;
 
 namespace {
@@ -400,9 +402,12 @@ TEST_F(QueueOnScheduler, TestLabelSizeQuestionAndMissingInputs)
     m_host.sizeAnswer = 2;
     UM::PrintTestLabel("NoSuchQueue");
     EXPECT_EQ(m_host.askedRows, (QStringList{"A Test Label", "B Test Label", "C Test Label"}));
-    EXPECT_EQ(m_host.states, (QList<int>{2, 0}));
+    // lpr refuses a queue the scheduler does not have: nothing was sent.
+    EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
+    EXPECT_EQ(m_dialogs.messages, QStringList{"The test label was not sent."});
 
     // Escape on the size question: nothing sent, nothing asked.
+    m_dialogs.messages.clear();
     m_host.states.clear();
     m_host.sizeAnswer = std::nullopt;
     UM::PrintTestLabel("NoSuchQueue");
@@ -423,6 +428,48 @@ TEST_F(QueueOnScheduler, TestLabelSizeQuestionAndMissingInputs)
     EXPECT_EQ(m_host.sampleAsked, 1);
     EXPECT_EQ(m_dialogs.messages.size(), 2);
     EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
+}
+
+// A test label lpr does not take: refused (the queue takes no jobs), or no
+// answer within the time bound (the scheduler is stopped). Nothing was sent,
+// so nothing is asked about it; the user is told why, and nothing prints.
+TEST_F(QueueOnScheduler, TestLabelLprDoesNotTakeAsksNothing)
+{
+    UM::printerVars.setText("Name", "Desk");
+    UM::printerVars.setText("Address", QString("127.0.0.1:%1").arg(m_printer.port()));
+    UM::printerVars.setText("DPI", "203");
+    ASSERT_TRUE(UM::Installprinter(4, false)) << m_dialogs.messages.join("\n").toStdString();
+    UM::sizes = {cv::LabelSize("A", 2, 1, false)};
+    const cv::test::ScopedEnv bound("CORVANTIS_SCHEDULER_TIME_LIMIT_MS", "1500");
+    const struct {
+        const char* road;
+        std::function<void()> before, after;
+        QString told, why; // the message, and what its explanation holds
+    } roads[] = {
+        { "refused",
+            [this] { ASSERT_TRUE(m_cupsd.client("/usr/sbin/cupsreject", { "Desk" }).ok()); },
+            [this] { ASSERT_TRUE(m_cupsd.client("/usr/sbin/cupsaccept", { "Desk" }).ok()); },
+            "The test label was not sent.", "not accepting jobs" },
+        { "no answer", [this] { ASSERT_TRUE(m_cupsd.setStopped(true)); },
+            [this] { ASSERT_TRUE(m_cupsd.setStopped(false)); },
+            "The print system did not answer. The test label was not sent.", "" },
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        m_host.states.clear();
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        r.before();
+        UM::PrintTestLabel("Desk");
+        r.after();
+        EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent}));
+        EXPECT_EQ(m_dialogs.messages.join('|').toStdString(), r.told.toStdString());
+        // lpr's own words say why it refused.
+        EXPECT_TRUE(m_dialogs.explanations.join(' ').contains(r.why)) << m_dialogs.explanations.join(' ').toStdString();
+        EXPECT_TRUE(QDir(m_scratch.path()).isEmpty());
+    }
+    EXPECT_EQ(m_cupsd.client("/usr/bin/lpstat", { "-W", "all", "-o" }).output.trimmed(), QString());
+    EXPECT_TRUE(m_printer.received().isEmpty());
 }
 
 namespace {
@@ -461,10 +508,13 @@ TEST_F(QueueOnScheduler, TestPrintsRemoveOnlyTheScratchPicturesTheyMade)
         UM::extractionImage = sample;
         UM::PrintTestLabel("NoSuchQueue");
     }
-    EXPECT_EQ(m_host.states, (QList<int>{2, 0, 2, 0}));
+    // lpr refuses the queue the scheduler does not have: nothing sent, and
+    // no other complaint.
+    EXPECT_EQ(m_host.states, (QList<int>{2, kNotSent, 2, kNotSent}));
     EXPECT_TRUE(QFile::exists(sample));
     EXPECT_TRUE(QDir(m_scratch.path()).isEmpty());
-    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join("\n").toStdString();
+    EXPECT_EQ(m_dialogs.messages, QStringList(2, "The test label was not sent."))
+        << m_dialogs.messages.join("\n").toStdString();
     EXPECT_EQ(warnings.lines(), QStringList()) << warnings.lines().join("\n").toStdString();
 }
 
