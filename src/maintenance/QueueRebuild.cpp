@@ -77,8 +77,14 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         // A queue the scheduler has already, in whatever letter case, keeps
         // its name and its one copy.
         queue = UtilityMod::schedulerName(queue);
-        // A rebuild cut short before is finished or undone first.
-        UtilityMod::settleRebuild(queue);
+        // A rebuild cut short before is finished or undone first. A newer
+        // PPD the scheduler has but the copy could not take yet stays where
+        // it waits: nothing is built over it.
+        QString behind;
+        if (UtilityMod::settleRebuild(queue, &behind) == UtilityMod::Settled::Unwritten)
+            return fail(QStringLiteral("The printer prints with newer settings than its saved copy, which could "
+                                       "not be brought up to date. Nothing was changed. ")
+                + behind);
 
         // The copy changes only after the scheduler took the new PPD, so that
         // at every point the copy and the scheduler's PPD are of one
@@ -108,9 +114,18 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         reached(RebuildStep::SchedulerChanged);
         // The copy is written anew from what was made, never by moving the
         // pending entry, which another account may have replaced meanwhile.
+        // Should that fail (a full disk), the printer has changed all the
+        // same: the user is told so, and the pending file stays for the next
+        // settling to make it the copy. No test label follows.
         QString why;
-        if (!ppd::writeFileAtomically(copy, made.bytes, &why))
-            return fail(why); // the scheduler has the new PPD; the next settling makes it the copy
+        if (!ppd::writeFileAtomically(copy, made.bytes, &why)) {
+            DialogService::instance().message(
+                QStringLiteral("The printer now prints with the new settings, but its saved copy of them could not "
+                               "be written."),
+                UtilityMod::copyBehindText(why));
+            UtilityMod::printerVars.setText(ppdLocKey, copy);
+            return false;
+        }
         removeEntry(pending);
         for (const QString& other : UtilityMod::copiesInOtherCase(queue))
             removeEntry(other); // one queue, one copy

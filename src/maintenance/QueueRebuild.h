@@ -19,7 +19,7 @@ namespace cv::maintenance {
 // step; a rebuild cut short is settled at the next read or start
 // (UtilityMod::settleRebuild). When the PPD cannot be made, is refused, or the
 // queue cannot be created, the copy stays as it was. Returns true when the
-// queue was created; on false the user has been told why.
+// queue was created and its copy written; on false the user has been told why.
 bool rebuildQueue(bool printTest);
 
 // What rebuildQueue does, for a queue of connection kind `kind`, also for the
@@ -27,8 +27,13 @@ bool rebuildQueue(bool printTest);
 // same name, which the scheduler compares without regard to letter case: the
 // queue and its copy keep the scheduler's name). The whole change holds the
 // QueueLock. On false, `ppdError` holds why the PPD could not be made or put
-// in place, for the caller to show, or stays empty when lpadmin failed (the
-// user was told). On true, `done` (may be null) receives what lpadmin ran.
+// in place, for the caller to show, or stays empty when the user was told
+// already: lpadmin failed, or the scheduler took the new PPD but the copy
+// could not be written (the printer has changed; the new PPD waits in the
+// pending file for the next settling, and no test label is printed). A
+// queue whose copy is behind the scheduler's PPD that way is not rebuilt
+// until the copy has caught up. On true, `done` (may be null) receives what
+// lpadmin ran.
 bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::InstallPlan* done = nullptr);
 
 // The steps of a rebuild, in order.

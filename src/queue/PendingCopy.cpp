@@ -81,7 +81,18 @@ QByteArray comparableText(const QByteArray& ppd)
     return out;
 }
 
-Settled settleRebuild(const QString& queue)
+QString copyBehindText(const QString& why)
+{
+    QString text = why.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text
+        + QStringLiteral(" The saved copy keeps the earlier settings for now. The new settings wait beside it in "
+                         "the PPD folder and replace it the next time the utility starts or reads this printer, "
+                         "once the copy can be written.");
+}
+
+Settled settleRebuild(const QString& queue, QString* problem)
 {
     // What a write cut short left is never anyone's copy.
     for (const QString& entry : folderEntries()) {
@@ -107,8 +118,12 @@ Settled settleRebuild(const QString& queue)
         // The scheduler took the new PPD: it becomes the copy, written anew
         // from what was read, so that whatever stands at the pending name by
         // now is never moved over the copy.
-        if (!ppd::writeFileAtomically(ppdCopyOf(queue), waiting))
-            return Settled::Unknown;
+        QString why;
+        if (!ppd::writeFileAtomically(ppdCopyOf(queue), waiting, &why)) {
+            if (problem)
+                *problem = copyBehindText(why);
+            return Settled::Unwritten;
+        }
         removeEntry(pending);
         return Settled::Finished;
     }
@@ -146,7 +161,14 @@ int readBackQueue(const QString& queue)
         DialogService::instance().message(QStringLiteral("The printer's settings cannot be read now."), lock.problem());
         return 1;
     }
-    settleRebuild(queue);
+    QString behind;
+    if (settleRebuild(queue, &behind) == Settled::Unwritten) {
+        DialogService::instance().message(
+            QStringLiteral("The printer prints with newer settings than its saved copy, which could not be "
+                           "brought up to date."),
+            behind);
+        return 1;
+    }
     return ppd::readBackCopy(copyToRead(queue));
 }
 

@@ -35,14 +35,22 @@ enum class Settled {
     Undone, // the scheduler has the copy (or no such queue): the pending file went
     Removed, // the pending entry was not a file this program wrote: it went
     Unknown, // the scheduler did not answer, or its PPD is neither: left as it is
+    Unwritten, // the scheduler has the pending PPD, but the copy could not be
+               // written (a full disk): both left as they are, to be tried again
 };
 
 // Compares the scheduler's PPD of `queue` with its pending file and its copy
 // (line ends aside, which lpadmin may rewrite) and finishes or undoes the
 // rebuild that was cut short. Temporary files a write cut short left
 // (".<queue>.PPD.pending.XXXXXX") are removed first. The caller holds the
-// QueueLock.
-Settled settleRebuild(const QString& queue);
+// QueueLock. On Unwritten, `problem` (may be null) receives
+// copyBehindText() of the write's failure.
+Settled settleRebuild(const QString& queue, QString* problem = nullptr);
+
+// What the user is told when the scheduler prints with a newer PPD than the
+// copy, which could not be written (`why`): the copy keeps the earlier
+// settings, and when it is tried again.
+QString copyBehindText(const QString& why);
 
 // settleRebuild for every pending file of the PPD folder, under the
 // QueueLock; pending files of queues that are gone are removed, when the
@@ -52,6 +60,8 @@ void settleRebuilds();
 // Reads the queue `queue` (named as the scheduler names it) back from its
 // copy, as ppd::readBackCopy does, after settling a rebuild of it cut short,
 // all under the QueueLock. 0 when read; otherwise the user has been told why.
+// A copy the scheduler's newer PPD could not be written over is not read:
+// its settings are not the ones the printer uses.
 int readBackQueue(const QString& queue);
 
 // The text the scheduler's PPD and a copy are compared by: the bytes with
