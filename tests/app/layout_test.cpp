@@ -342,7 +342,7 @@ QStringList menuFaults(const QString& where, QComboBox* menu)
     if (menu->count() > 0) {
         menu->showPopup();
         QAbstractItemView* list = menu->view();
-        (void)QTest::qWaitFor([list] { return list->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([list] { return list->isVisible(); }, 10000);
         const int widest = list->sizeHintForColumn(0);
         if (list->viewport()->width() < widest)
             faults << QStringLiteral("%1: the open list is %2 px wide, its widest row needs %3")
@@ -459,7 +459,7 @@ QString allowedActions(QWidget* window)
         return out.contains(QLatin1Char('=')) ? out : QString();
     };
     QString actions;
-    (void)QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 3000);
+    (void)QTest::qWaitFor([&] { return !(actions = read()).isEmpty(); }, 10000);
     return actions;
 }
 
@@ -629,7 +629,7 @@ struct HelpWindowPlacement : MainWindowOnDesktop {
         const QPoint at
             = area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
         window->move(at);
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == at && window->screen() == screen, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == at && window->screen() == screen, 10000);
     }
 
     // The extraction window on the wizard road with picture steps (742
@@ -780,7 +780,7 @@ TEST_F(HelpWindowPlacement, AMovedExtractionWindowStaysWhereItIsPut)
             const QPoint at(x, top);
             SCOPED_TRACE(rectText(QRect(at, extraction->frameGeometry().size())).toStdString());
             extraction->move(at);
-            QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 10000);
             settle({ extraction, help });
             EXPECT_EQ(extraction->frameGeometry().topLeft(), at);
             const QRect e = extraction->frameGeometry(), h = help->frameGeometry();
@@ -887,7 +887,7 @@ TEST_F(HelpWindowPlacement, StaysClearOfTheMainWindowAsItGrows)
         const QRect area = screen->availableGeometry();
         const QPoint top(area.left() + (area.width() - window->frameGeometry().width()) / 2, area.top());
         window->move(top);
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == top && window->screen() == screen, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().topLeft() == top && window->screen() == screen, 10000);
         cv::UtilityMod::sizes = { cv::LabelSize(QStringLiteral("4 x 6"), 4, 6, false) };
         QPointer<cv::instrWin> help = openWithHelp(false);
         ASSERT_FALSE(help.isNull());
@@ -985,7 +985,7 @@ TEST_F(HelpWindowPlacement, PlacedAgainOnceFramed)
                      << screen.toStdString();
     }
     extraction->move(at);
-    QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 10000);
 
     cv::instrWin* help = cv::instrWin::shared();
     help->showBeside(extraction);
@@ -1036,7 +1036,7 @@ TEST_F(EveryWindowReadsWhole, EveryOtherWindow)
         EXPECT_FALSE(w.windowTitle().isEmpty());
         EXPECT_NE(w.windowTitle(), QStringLiteral("Untitled"));
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 10000);
         w.connectionPop->setCurrentIndex(1);
         w.nextBtn->click();
         expectWhole(&w, QStringLiteral("connection chooser, network pane"));

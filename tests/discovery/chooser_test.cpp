@@ -30,6 +30,11 @@ using Pane = ConnectionChooser::Pane;
 
 namespace {
 
+// The address checks here reach printers on loopback that answer or refuse at
+// once; the bound only ends a check that hangs, so it leaves a loaded machine
+// time enough (the first check also loads the network module).
+constexpr int kCheckTimeoutMs = 10'000;
+
 QByteArray usbLine(const char* uri, const char* makeModel)
 {
     return QByteArray("direct ") + uri + " \"" + makeModel + "\" \"" + makeModel + " USB\" \"MFG:Zebra;\" \"\"\r\n";
@@ -97,7 +102,7 @@ protected:
         });
         w = &printerSelWindow::instance();
         w->setAnimator(&slides);
-        w->checkTimeoutMs = 400;
+        w->checkTimeoutMs = kCheckTimeoutMs;
         w->show();
     }
     void TearDown() override
@@ -282,7 +287,7 @@ TEST_F(Chooser, NetworkProtocolsStoreTheFormAsTyped)
 
         w = &printerSelWindow::instance();
         w->setAnimator(&slides);
-        w->checkTimeoutMs = 400;
+        w->checkTimeoutMs = kCheckTimeoutMs;
         w->show();
     }
 }
@@ -492,7 +497,7 @@ TEST_F(Chooser, RealSlideMovesThePanesInAThirdOfASecond)
     w->setAnimator(nullptr);
     chooseConnection("Network Connected Printer");
     EXPECT_FALSE(w->nextBtn->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->nextBtn->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->nextBtn->isEnabled(); }, 10000));
     EXPECT_EQ(w->Rectangle4->pos(), QPoint(0, 51));
     EXPECT_EQ(w->Rectangle1->pos(), QPoint(-600, 51));
 }

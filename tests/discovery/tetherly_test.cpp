@@ -107,7 +107,9 @@ TEST(Tetherly, TwoPeersTwoRowsRepeatedReplyOneRow)
 
 TEST(Tetherly, RepliesOutsideAQueryAreIgnored)
 {
-    ClientAndPeer f(300);
+    // A window long enough that the reply sent at once lands in it on a
+    // loaded machine too.
+    ClientAndPeer f(2000);
     // Unsolicited: no query yet.
     f.peer.reply("tetprnt:Early|q", f.port());
     QTest::qWait(150);
@@ -116,7 +118,7 @@ TEST(Tetherly, RepliesOutsideAQueryAreIgnored)
 
     f.query();
     ASSERT_TRUE(f.replyTaken("tetprnt:InTime|q"));
-    QTest::qWait(400); // the reply window has passed
+    QTest::qWait(f.settings.replyWindowMs + 100); // the reply window has passed
     f.peer.reply("tetprnt:Late|q2", f.port());
     QTest::qWait(150);
     EXPECT_EQ(f.menu.texts(), QStringList { "InTime @  - Using Corvantis Tetherly" });

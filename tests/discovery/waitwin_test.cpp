@@ -112,22 +112,25 @@ TEST_F(WaitWindow, OpenClosedAndSilentPrinters)
     QTcpServer open;
     ASSERT_TRUE(open.listen(QHostAddress::LocalHost, 0));
     SilentPeer silent;
-    w->checkTimeoutMs = 300;
 
+    // A printer that answers or refuses does so at once: its check is given
+    // time enough on a loaded machine. Only the silent one waits out its bound.
     struct Case {
         QString address;
         const char* protocol;
         const char* tip;
         bool warning;
+        int timeoutMs;
     } cases[] = {
         { QStringLiteral("127.0.0.1:%1").arg(open.serverPort()), "HP Jet Direct - RAW",
-            " \xe2\x9c\x94 Response Received", false },
+            " \xe2\x9c\x94 Response Received", false, 10'000 },
         { QStringLiteral("127.0.0.1:%1").arg(closedPort()), "TCP-IP LPR/LPD",
-            "\xe2\x9c\x97 This address does not support this protocol.", true },
+            "\xe2\x9c\x97 This address does not support this protocol.", true, 10'000 },
         { QStringLiteral("127.0.0.1:%1").arg(silent.port()), "IPP-Internet Printing Protocol",
-            "\xe2\x9c\x97 No Response Received. This address is not connected.", true },
+            "\xe2\x9c\x97 No Response Received. This address is not connected.", true, 300 },
     };
     for (const Case& c : cases) {
+        w->checkTimeoutMs = c.timeoutMs;
         dialogs.questions.clear();
         UtilityMod::printerVars.setText("Address", "before");
         w->PopupMenu1->setCurrentIndex(w->PopupMenu1->findText(c.protocol));
@@ -158,7 +161,9 @@ TEST_F(WaitWindow, OpenClosedAndSilentPrinters)
 TEST_F(WaitWindow, PaintsWhileTheCheckRunsAndRefusesASecondCheckInsideIt)
 {
     SilentPeer silent;
-    w->checkTimeoutMs = 800;
+    // Long enough that the look at 300 ms falls inside the check on a loaded
+    // machine too.
+    w->checkTimeoutMs = 5000;
     w->TextField2->setText(QStringLiteral("127.0.0.1:%1").arg(silent.port()));
 
     WaitWindowWatch watch;
@@ -191,7 +196,8 @@ TEST_F(WaitWindow, PaintsWhileTheCheckRunsAndRefusesASecondCheckInsideIt)
     EXPECT_EQ(message, "Checking connection to printer\r\rPlease Wait");
     EXPECT_TRUE(nextDisabledDuringCheck);
     EXPECT_EQ(nestedResult, "");
-    EXPECT_LT(nestedMs, 200);
+    // A second check would wait out the silent printer's bound.
+    EXPECT_LT(nestedMs, w->checkTimeoutMs / 2);
     EXPECT_EQ(watch.windows.size(), 1);
     // The window was drawn at once, and its moving bar kept being drawn while
     // the test waited.

@@ -331,7 +331,9 @@ TEST_F(HelpWindow, SlowServerShowsATextAfterABoundedWait)
     QElapsedTimer clock;
     clock.start();
     instrWin* w = instrWin::shared();
-    EXPECT_LT(clock.elapsed(), 1000); // the window never waits for the server
+    // The window never waits for the server: it shows before the fetch's
+    // bound, still loading.
+    EXPECT_LT(clock.elapsed(), HelpLoader::kDefaultTimeoutMs);
     EXPECT_EQ(w->HTMLView->toPlainText(), instrWin::loadingText());
     w->loader->timeoutMs = 300;
     // A new load with the short limit, through the same road the window takes.

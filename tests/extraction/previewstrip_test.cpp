@@ -94,7 +94,7 @@ TEST(PreviewStrip, PaintsTheRowAndScrolls)
     // an X server its motion event comes back some time after the warp.
     const auto pointerAt = [&](QPoint at, Qt::CursorShape shape) {
         QTest::mouseMove(strip.previewCanvas, at);
-        (void)QTest::qWaitFor([&] { return strip.cursor().shape() == shape; }, 2000);
+        (void)QTest::qWaitFor([&] { return strip.cursor().shape() == shape; }, 10000);
         EXPECT_EQ(strip.cursor().shape(), shape) << "pointer at " << at.x() << "," << at.y();
     };
     pointerAt(QPoint(40, 1), Qt::SizeVerCursor);

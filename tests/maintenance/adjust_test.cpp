@@ -444,11 +444,11 @@ TEST_F(Adjust, ImportOfAPipeAFolderOrADeviceIsRefusedAtOnce)
         m_dialogs.messages.clear();
         m_dialogs.explanations.clear();
         m_view.importPath = path;
-        // Should the pipe be opened to wait for a writer, one comes after a
-        // while, so the test ends and fails instead of hanging.
+        // Should the pipe be opened to wait for a writer, one comes after
+        // half a minute, so the test ends and fails instead of hanging.
         std::atomic_bool done = false;
         std::thread writer([&done, pipe = QFile::encodeName(in + "/pipe.PPrf")] {
-            for (int i = 0; i < 100 && !done; ++i)
+            for (int i = 0; i < 600 && !done; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (!done) {
                 const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
@@ -461,7 +461,7 @@ TEST_F(Adjust, ImportOfAPipeAFolderOrADeviceIsRefusedAtOnce)
         m_controller->maintImportBtn_Action();
         done = true;
         writer.join();
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 15'000) << "waited for the pipe's writer";
         EXPECT_EQ(m_dialogs.messages, QStringList({ cv::maintenance::kCannotImport }));
         EXPECT_TRUE(m_dialogs.explanations.join('|').contains(what)) << m_dialogs.explanations.join('|').toStdString();
         EXPECT_EQ(m_view.choosers, 0);

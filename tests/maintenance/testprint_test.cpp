@@ -254,7 +254,7 @@ TEST_F(TestPrintPage, TestLeftThroughTheTabBarLeavesNothingBehind)
         if (!chooser)
             return;
         chooser->setAnimator(&slides);
-        chooser->checkTimeoutMs = 2000;
+        chooser->checkTimeoutMs = 10'000; // the fake printer answers at once
         chooser->connectionPop->setCurrentIndex(chooser->connectionPop->findText("Network Connected Printer"));
         chooser->nextBtn->click();
         chooser->TextField2->setText(address);

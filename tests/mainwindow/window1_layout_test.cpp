@@ -434,7 +434,7 @@ TEST(Window1Animation, HeightChangesRunLinearlyAndANewOneStopsTheOld)
     QTest::qWait(60);
     window.animateHeight(290); // stops the first
     EXPECT_EQ(window.targetHeight(), 290);
-    QTRY_COMPARE_WITH_TIMEOUT(window.height(), 290, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.height(), 290, 10000);
     QTest::qWait(300);
     EXPECT_EQ(window.height(), 290);
     EXPECT_EQ(window.width(), 736);

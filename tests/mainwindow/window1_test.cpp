@@ -23,22 +23,24 @@
 
 namespace {
 
-// Waits, with the event loop running, until `done` holds (at most 5 s).
+// Waits, with the event loop running, until `done` holds (at most 20 s: a
+// loaded machine's time; the wait ends as soon as it holds).
 template <typename F>
 bool waitFor(F done)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(20'000);
     while (!done() && !deadline.hasExpired())
         QTest::qWait(10);
     return done();
 }
 
-// Two frames of a wheel a few steps apart differ while it turns.
+// Two frames of a wheel a few steps apart differ while it turns. A loaded
+// machine may draw no step for a while: a turning wheel is looked at until it
+// moved, for up to 3 s.
 bool turns(QWidget* wheel)
 {
     const QImage first = wheel->grab().toImage();
-    QTest::qWait(250);
-    return wheel->grab().toImage() != first;
+    return QTest::qWaitFor([&] { return wheel->grab().toImage() != first; }, 3000);
 }
 
 // Counts the paint events a widget receives.

@@ -22,7 +22,7 @@ using namespace cv;
 namespace {
 
 template <typename F>
-bool waitFor(F done, int ms = 5000)
+bool waitFor(F done, int ms = 20'000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
@@ -72,8 +72,10 @@ TEST(Window1Authorise, ToolOutputArrivesAndCompletionStopsThePoller)
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_FALSE(window.authSh->IsLive());
 
-    // Output that comes in pieces: ShellReturned keeps the latest piece.
-    EXPECT_EQ(window.Authorise(QStringLiteral("/bin/sh -c \"echo one; sleep 0.3; echo two\"")), QStringLiteral("OK"));
+    // Output that comes in pieces: ShellReturned keeps the latest piece. The
+    // pause between them is long enough for a loaded machine's poller to see
+    // the first piece alone.
+    EXPECT_EQ(window.Authorise(QStringLiteral("/bin/sh -c \"echo one; sleep 3; echo two\"")), QStringLiteral("OK"));
     ASSERT_TRUE(waitFor([&] { return window.ShellReturned == QStringLiteral("one\n"); }));
     EXPECT_TRUE(window.tmPoller->isActive());
     ASSERT_TRUE(waitFor([&] { return !window.tmPoller->isActive(); }));

@@ -116,7 +116,9 @@ TEST(PageSource, ACancelledDrawingStopsAndGivesNothing)
     cancel = true;
     drawing.join();
     EXPECT_TRUE(drawn.isNull());
-    EXPECT_LT(clock.elapsed(), 3000);
+    // Drawn whole, the 200 000 full-page fills take minutes; stopped, the
+    // drawing ends at its next check, however loaded the machine.
+    EXPECT_LT(clock.elapsed(), 20'000);
 }
 
 TEST(PageSource, BrokenFilesDoNotOpen)

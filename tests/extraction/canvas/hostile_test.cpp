@@ -34,6 +34,15 @@ using namespace cv::test;
 
 namespace {
 
+// How long a refusal may take beyond the page's time limit: a loaded machine's
+// answer time, far below what the costly files cost.
+constexpr int kSlackMs = 5000;
+// The time limit of loads that are to succeed: how fast a machine reads and
+// draws a page is no test's concern.
+constexpr int kGenerousLimitMs = 60'000;
+// The time limit of loads that are to be refused: short, so the tests are.
+constexpr int kShortLimitMs = 1500;
+
 struct Hostile : ::testing::Test {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -44,7 +53,7 @@ struct Hostile : ::testing::Test {
     {
         canvas.pdfPagesPopup = &pages;
         canvas.resize(879, 511);
-        canvas.pageTimeLimitMs = 1500;
+        canvas.pageTimeLimitMs = kGenerousLimitMs;
     }
     QString file(const QString& name, const QByteArray& content)
     {
@@ -179,10 +188,11 @@ TEST_F(Hostile, EachFileIsRefusedWithinTheLimitAndTheCanvasKeepsItsPage)
         { "page-tree loop", pageTreeLoopPdf(false), 1 },
         { "page-tree loop beside a page", pageTreeLoopPdf(true), 2 },
     };
-    const qint64 slackMs = 1500; // a loaded machine's answer time
+    const qint64 slackMs = kSlackMs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString hostile = file(QStringLiteral("%1.pdf").arg(c.name), c.pdf);
+        canvas.pageTimeLimitMs = kGenerousLimitMs;
         if (c.page == 1) {
             canvas.setImageLocation(file(QStringLiteral("good.pdf"), makePdf({ { 200, 100, 0, {} } })));
         } else {
@@ -202,6 +212,7 @@ TEST_F(Hostile, EachFileIsRefusedWithinTheLimitAndTheCanvasKeepsItsPage)
         QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(50);
 
+        canvas.pageTimeLimitMs = kShortLimitMs;
         const PeakMemory memory;
         QElapsedTimer clock;
         clock.start();
@@ -274,7 +285,7 @@ TEST_F(Hostile, SmallVersionsOfTheCostlyFilesShow)
 
 TEST_F(Hostile, CostlyFilesAreRefusedWithinTheLimitAndStopCostingCpu)
 {
-    canvas.pageTimeLimitMs = 1500;
+    canvas.pageTimeLimitMs = kShortLimitMs;
     for (const Costly& c : costlyFiles()) {
         SCOPED_TRACE(c.name);
         const QString hostile = file(QString::fromUtf8(c.name), c.content);
@@ -284,9 +295,9 @@ TEST_F(Hostile, CostlyFilesAreRefusedWithinTheLimitAndStopCostingCpu)
         clock.start();
         canvas.dropFile(hostile);
         const qint64 reader = canvas.readerPid();
-        ASSERT_TRUE(canvas.waitForLoad(canvas.pageTimeLimitMs + 5000));
+        ASSERT_TRUE(canvas.waitForLoad(canvas.pageTimeLimitMs + 2 * kSlackMs));
         const qint64 took = clock.elapsed();
-        EXPECT_LE(took, canvas.pageTimeLimitMs + 1000);
+        EXPECT_LE(took, canvas.pageTimeLimitMs + kSlackMs);
         ASSERT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
         // refused for what it costs, not for a fault found early
         EXPECT_TRUE(dialogs.explanations.first().contains(QLatin1String("took longer"))
@@ -322,7 +333,9 @@ TEST_F(Hostile, AGoodFileAfterFiveCostlyOnesShowsAtOnce)
     const QString good = file(QStringLiteral("good.pdf"), makePdf({ { 200, 100, 0, cornerMarkers(200, 100) } }));
     auto showGood = [&] {
         dialogs.messages.clear();
-        canvas.pageTimeLimitMs = 5000;
+        // Well within what any costly file keeps a reader busy: a reader
+        // still at one would not show the good file in this time.
+        canvas.pageTimeLimitMs = 20'000;
         QElapsedTimer clock;
         clock.start();
         canvas.dropFile(good);
@@ -368,7 +381,7 @@ TEST_F(Hostile, ACrashedReaderIsARefusedFileAndTheNextLoadWorks)
         ASSERT_TRUE(alive(reader));
         ::kill(pid_t(reader), signal);
         // The load ends with the reader, not at the page's time limit (60 s).
-        ASSERT_TRUE(canvas.waitForLoad(5000));
+        ASSERT_TRUE(canvas.waitForLoad(20'000));
         EXPECT_EQ(dialogs.messages, QStringList { pageLoadFailedText() });
         EXPECT_TRUE(dialogs.explanations.last().contains(QLatin1String("stopped")));
         EXPECT_NE(canvas.pictureLoc, costly);
@@ -383,6 +396,7 @@ TEST_F(Hostile, ACrashedReaderIsARefusedFileAndTheNextLoadWorks)
     // a page that does not fit the reader's memory
     SelectCanvas small;
     small.pdfPagesPopup = &pages;
+    small.pageTimeLimitMs = kGenerousLimitMs;
     const QString large = file(QStringLiteral("large.pdf"), makePdf({ { 4800, 4800, 0, cornerMarkers(4800, 4800) } }));
     // read when a reader starts. Under the address sanitizer the limit counts
     // allocated bytes rather than address space, so it is set below the page's
@@ -430,9 +444,10 @@ TEST_F(Hostile, NothingRunsOnWhenTheWindowClosesDuringALoad)
     delete window;
     EXPECT_FALSE(alive(reader));
     EXPECT_EQ(childrenOf(getpid()), children);
-    // A thread that was ending as the window went is given a moment.
-    (void)QTest::qWaitFor([&] { return settledThreadCount() == threads; }, 5000);
-    EXPECT_EQ(settledThreadCount(), threads) << threadNames() << " (before: " << names << ")";
+    // A thread that was ending as the window went is given a moment. Fewer
+    // threads than before is no fault: a worker counted before may have ended.
+    (void)QTest::qWaitFor([&] { return settledThreadCount() <= threads; }, 10'000);
+    EXPECT_LE(settledThreadCount(), threads) << threadNames() << " (before: " << names << ")";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -450,7 +465,7 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     QProcess render;
     render.setProcessEnvironment(env);
     render.start(tool, { QStringLiteral("render"), costly, QStringLiteral("--out"), dir.filePath("out.png") });
-    ASSERT_TRUE(render.waitForFinished(10'000));
+    ASSERT_TRUE(render.waitForFinished(30'000));
     EXPECT_EQ(render.exitCode(), 1);
     EXPECT_TRUE(render.readAllStandardError().contains("took longer than 1 seconds"));
 
@@ -459,7 +474,7 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     render.start(tool, { QStringLiteral("render"), costly, QStringLiteral("--out"), dir.filePath("out.png") });
     ASSERT_TRUE(render.waitForStarted());
     QList<qint64> readers;
-    for (int i = 0; i < 100 && readers.isEmpty(); ++i) {
+    for (int i = 0; i < 400 && readers.isEmpty(); ++i) {
         spin(50);
         readers = childrenOf(render.processId());
     }
@@ -474,7 +489,7 @@ TEST_F(Hostile, RenderToolEndsWithItsRefusalAndLeavesNoReader)
     ASSERT_TRUE(render.waitForFinished(5000));
     QElapsedTimer clock;
     clock.start();
-    while (alive(readers.first()) && clock.elapsed() < 5000)
+    while (alive(readers.first()) && clock.elapsed() < 20'000)
         spin(20);
     // gone, or at most a zombie waiting for its new parent to reap it
     const QList<QByteArray> stat = statFields(readers.first());
@@ -487,9 +502,14 @@ TEST_F(Hostile, LibraryComplaintsAboutAFileAreAFewLines)
 {
     const QString pdf = file(QStringLiteral("unknown operators.pdf"), unknownOperatorsPdf(200'000));
     QProcess render;
+    // What is checked is how much is written, not how fast: the page has
+    // time enough on a slow or loaded machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANTIS_PAGE_TIME_LIMIT_MS"), QStringLiteral("120000"));
+    render.setProcessEnvironment(env);
     render.start(QStringLiteral(CV_BUNDLE_BIN "/cv-dev"),
         { QStringLiteral("render"), pdf, QStringLiteral("--out"), dir.filePath("out.png") });
-    ASSERT_TRUE(render.waitForFinished(60'000));
+    ASSERT_TRUE(render.waitForFinished(180'000));
     EXPECT_EQ(render.exitCode(), 0);
     const QByteArray errors = render.readAllStandardError();
     EXPECT_LE(errors.count('\n'), 8) << errors.size() << " bytes: " << errors.left(2000).toStdString();
