@@ -533,7 +533,17 @@ TEST_F(StoredFiles, EntriesSwappedForLinksNeverLeadOutsideThePpdFolder)
     auto filesIn = [](const QString& outside) {
         return QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     };
-    for (const QString name : { ".ShopPrinter.PPD.pending", ".ShopPrinter.PPD.pending.Ab12Cd", "shopprinter.PPD" }) {
+    struct Case {
+        QString name;
+        bool exports; // an export removes it too, not only an install
+        int rounds; // at most: one removal at each install, more at an export
+    };
+    const Case cases[] = {
+        { ".ShopPrinter.PPD.pending", true, 40 },
+        { ".ShopPrinter.PPD.pending.Ab12Cd", true, 40 },
+        { "shopprinter.PPD", false, 150 },
+    };
+    for (const auto& [name, exports, maxRounds] : cases) {
         SCOPED_TRACE(name.toStdString());
         const QString outside = m_root.path() + "/outside/" + name;
         for (int i = 0; i < 300; ++i)
@@ -546,8 +556,9 @@ TEST_F(StoredFiles, EntriesSwappedForLinksNeverLeadOutsideThePpdFolder)
             // Bounded in rounds and in time; ends early once a file outside went.
             QElapsedTimer timer;
             timer.start();
-            while (rounds < 15 && timer.elapsed() < 90000 && filesIn(outside) == kept) {
-                cv::maintenance::exportQueue("ShopPrinter", out);
+            while (rounds < maxRounds && timer.elapsed() < 60000 && filesIn(outside) == kept) {
+                if (exports)
+                    cv::maintenance::exportQueue("ShopPrinter", out);
                 install();
                 ++rounds;
             }
