@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <functional>
 
@@ -101,8 +102,17 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         if (!made.ok)
             return giveUp(made.error);
         reached(RebuildStep::NewPpdWritten);
-        if (const QString problem = ppdProblem(made.path); !problem.isEmpty())
+        // libcups and lpadmin read a private file of what was made, never the
+        // pending entry by its name: another account may have swapped that
+        // for a link to a file elsewhere meanwhile.
+        QTemporaryFile handed(QDir::tempPath() + QStringLiteral("/cv-queue-XXXXXX.ppd"));
+        if (!handed.open())
+            return giveUp(QStringLiteral("Cannot create a temporary file: %1").arg(handed.errorString()));
+        if (const QString why = writeWhole(handed, made.bytes); !why.isEmpty())
+            return giveUp(QStringLiteral("Cannot write %1: %2").arg(handed.fileName(), why));
+        if (const QString problem = ppdProblem(handed.fileName()); !problem.isEmpty())
             return giveUp(problem);
+        UtilityMod::printerVars.setText(ppdLocKey, handed.fileName());
         // createQueue tells the user what went wrong when it fails. Should
         // the scheduler have taken the PPD all the same, it becomes the copy.
         if (!UtilityMod::createQueue(kind, &plan)) {
@@ -112,6 +122,7 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
             return false;
         }
         reached(RebuildStep::SchedulerChanged);
+        UtilityMod::printerVars.setText(ppdLocKey, copy); // the private file goes
         // The copy is written anew from what was made, never by moving the
         // pending entry, which another account may have replaced meanwhile.
         // Should that fail (a full disk), the printer has changed all the

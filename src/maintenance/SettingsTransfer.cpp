@@ -19,7 +19,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <climits>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cv::maintenance {
 
@@ -37,22 +44,66 @@ bool inchesIn(const QString& s, double max)
     return v > 0 && v <= max;
 }
 
-// Empty unless `path`, links followed, names a file in the PPD folder (or
-// below it): a settings file is never written over a queue's copy or beside it.
-QString ppdFolderProblem(const QString& path)
+// How many links a chain may hold, as the system allows.
+constexpr int kMaxLinkHops = 40;
+
+// Where writing `path` puts the file, in `*target`: every link of the chain
+// followed, hop by hop (a relative link read from the folder that holds it),
+// up to a dangling last hop, and every folder on the way made canonical by
+// the system (so "link/.." is read as the system reads it). The result is no
+// link, or nothing yet. Empty on success, else why `path` cannot be written.
+QString resolveWriteTarget(const QString& path, QString* target)
+{
+    QByteArray current = QFile::encodeName(path);
+    if (!current.startsWith('/'))
+        current = QFile::encodeName(QDir::currentPath()) + '/' + current;
+    for (int hops = 0;; ++hops) {
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray folderPart = slash == 0 ? QByteArray("/") : current.left(slash);
+        const QByteArray name = current.mid(slash + 1);
+        char* real = ::realpath(folderPart.constData(), nullptr);
+        if (!real) {
+            return QStringLiteral("Cannot save to %1: the folder %2 cannot be used: %3")
+                .arg(path, QFile::decodeName(folderPart), QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        QByteArray folder(real);
+        std::free(real);
+        if (!folder.endsWith('/'))
+            folder += '/';
+        current = folder + name;
+        struct stat st { };
+        if (name.isEmpty() || name == "." || name == ".." || ::lstat(current.constData(), &st) != 0
+            || !S_ISLNK(st.st_mode)) {
+            // The entry the file is written to, or a folder (refused below).
+            if (name.isEmpty() || name == "." || name == "..") {
+                if (char* whole = ::realpath(current.constData(), nullptr)) {
+                    current = whole;
+                    std::free(whole);
+                }
+            }
+            *target = QFile::decodeName(current);
+            return {};
+        }
+        if (hops == kMaxLinkHops)
+            return QStringLiteral("Cannot save to %1: it is a chain of more than %2 links.").arg(path).arg(kMaxLinkHops);
+        QByteArray next(PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(current.constData(), next.data(), size_t(next.size()));
+        if (n < 0 || n >= next.size())
+            return QStringLiteral("Cannot save to %1: the link %2 cannot be read.").arg(path, QFile::decodeName(current));
+        next.truncate(n);
+        current = next.startsWith('/') ? next : folder + next;
+    }
+}
+
+// Empty unless `target` (a path resolveWriteTarget gave) is the PPD folder
+// or lies in it or below it: a settings file is never written over a queue's
+// copy or beside it.
+QString ppdFolderProblem(const QString& target)
 {
     const QString folder = QFileInfo(SystemPaths::instance().ppdFolder()).canonicalFilePath();
     if (folder.isEmpty())
         return {};
-    const QFileInfo target(path);
-    QString where;
-    if (target.exists())
-        where = QFileInfo(target.canonicalFilePath()).absolutePath();
-    else if (target.isSymLink())
-        where = QFileInfo(target.symLinkTarget()).absoluteDir().canonicalPath();
-    else
-        where = target.absoluteDir().canonicalPath();
-    if (where != folder && !where.startsWith(folder + QLatin1Char('/')))
+    if (target != folder && !target.startsWith(folder + QLatin1Char('/')))
         return {};
     return QStringLiteral("Settings files are not saved in the folder of the printers' PPD copies (%1). "
                           "Choose another folder.")
@@ -129,13 +180,18 @@ QString exportText(QString* error)
 
 QString writeSettingsFile(const QString& path, const QString& text)
 {
+    // The file is judged, and written, where the links lead: the chain is
+    // not followed a second time.
+    QString target;
+    if (const QString problem = resolveWriteTarget(path, &target); !problem.isEmpty())
+        return problem;
+    if (const QString problem = ppdFolderProblem(target); !problem.isEmpty())
+        return problem;
     // Only a file or a new name is written over: a pipe, a device or a folder
     // stays as it is.
-    if (const QString problem = replaceableFileProblem(path); !problem.isEmpty())
+    if (const QString problem = replaceableFileProblem(target); !problem.isEmpty())
         return problem;
-    if (const QString problem = ppdFolderProblem(path); !problem.isEmpty())
-        return problem;
-    QSaveFile file(path);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     // Every byte is checked on its way to the disk: the old file is replaced

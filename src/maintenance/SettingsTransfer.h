@@ -24,7 +24,9 @@ QString exportText(QString* error = nullptr);
 
 // Writes `text` as UTF-8 to `path` through a temporary file that replaces the
 // old one only once everything was written. Only a file or a new name is
-// written, and never in the PPD folder (a queue's copy, or a link to one).
+// written, and never in the PPD folder: the file goes where the whole chain
+// of links at `path` leads (each hop followed, up to a dangling last one, and
+// the folders made canonical), and that place is what is judged.
 // Empty on success, else why not.
 QString writeSettingsFile(const QString& path, const QString& text);
 

@@ -1,11 +1,14 @@
 #include "platform/SafeFiles.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,17 +167,104 @@ QString readOwnRegularFile(const QString& path, qsizetype maxBytes, QByteArray* 
     return problem;
 }
 
+namespace {
+
+// How deep removeEntry goes into folders inside folders, how often it looks
+// again at a name whose entry changed under it, and how many steps one
+// removal takes at most, before it gives up: another account that keeps
+// changing what it removes cannot keep it at work.
+constexpr int kMaxRemovalDepth = 64;
+constexpr int kRemovalAttempts = 16;
+constexpr long kMaxRemovalSteps = 1'000'000;
+
+struct Removal {
+    long stepsLeft = kMaxRemovalSteps;
+};
+
+bool removeAt(Removal& removal, int folder, const char* name, int depth);
+
+// Removes what the open folder `fd` holds, each entry through `fd`. The
+// names are read once: what another account puts in meanwhile keeps the
+// folder from going, and the caller gives up after a few tries.
+void emptyFolder(Removal& removal, int fd, int depth)
+{
+    const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (listing < 0)
+        return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names)
+        removeAt(removal, fd, name.c_str(), depth);
+}
+
+// Removes the entry `name` of the open folder `folder`. Every step names the
+// entry relative to `folder` and none follows a link: a link is removed
+// itself, and a folder is opened without following a link and emptied
+// through that descriptor, so whatever is swapped in at the name meanwhile,
+// nothing outside is reached.
+bool removeAt(Removal& removal, int folder, const char* name, int depth)
+{
+    for (int attempt = 0; attempt < kRemovalAttempts && removal.stepsLeft-- > 0; ++attempt) {
+        struct stat st { };
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (!S_ISDIR(st.st_mode)) {
+            // A folder swapped in meanwhile is refused (EISDIR): look again.
+            if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT)
+                return true;
+            if (errno != EISDIR && errno != EPERM)
+                return false;
+            continue;
+        }
+        if (depth >= kMaxRemovalDepth)
+            return false;
+        const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            // A link or a file swapped in meanwhile is not opened: look again.
+            if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT)
+                continue;
+            return false;
+        }
+        emptyFolder(removal, fd, depth + 1);
+        ::close(fd);
+        // A link swapped in meanwhile is refused (ENOTDIR), as is a folder
+        // that was filled again: look again.
+        if (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return true;
+        if (errno != ENOTDIR && errno != ENOTEMPTY && errno != EEXIST)
+            return false;
+    }
+    struct stat st { };
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
 bool removeEntry(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st { };
-    if (::lstat(name.constData(), &st) != 0)
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    // The folder that holds the entry is opened once; the entry is looked up
+    // only through it.
+    const QByteArray where = QFile::encodeName(info.absolutePath());
+    const int folder = ::open(where.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (folder < 0)
         return errno == ENOENT;
-    if (S_ISDIR(st.st_mode))
-        QDir(path).removeRecursively(); // removes links inside, never what they point to
-    else
-        ::unlink(name.constData());
-    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+    Removal removal;
+    const bool removed = removeAt(removal, folder, name.constData(), 0);
+    ::close(folder);
+    return removed;
 }
 
 } // namespace cv

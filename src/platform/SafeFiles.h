@@ -41,7 +41,11 @@ QString readOwnRegularFile(const QString& path, qsizetype maxBytes, QByteArray* 
 
 // Removes the entry `path` itself, whatever it is: a link (never what it
 // points to), a file, a pipe, or a folder with all it holds (links inside are
-// removed, never followed). True when nothing is left at `path`.
+// removed, never followed). Meant for entries of a folder other accounts may
+// write into: the folder that holds `path` is opened once and every entry is
+// reached through open folders, never by its path again, so that an entry
+// swapped for a link meanwhile leads nowhere outside. True when nothing is
+// left at `path`.
 bool removeEntry(const QString& path);
 
 } // namespace cv

@@ -2,6 +2,7 @@
 // files, export targets that are not files, queue names the scheduler would
 // refuse and import files whose text must not be shown.
 #include "AdjustFixture.h"
+#include "EntrySwapper.h"
 #include "FakeSudo.h"
 
 #include "maintenance/QueueList.h"
@@ -14,6 +15,7 @@
 #include "queue/QueueLock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -511,6 +513,104 @@ TEST_F(StoredFiles, PendingEntriesThatAreNotOwnFilesAreRemovedNeverFollowed)
     }
 }
 
+// Another account of the printer-admin group swaps an entry the program
+// removes (the pending name, the temporary name of a write cut short, a copy
+// in other letter case), as fast as it can, with a link to a folder full of
+// files outside, while exports and installs run: not one file outside goes.
+// Once it stops, the next install clears what it left and works.
+TEST_F(StoredFiles, EntriesSwappedForLinksNeverLeadOutsideThePpdFolder)
+{
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString folder = cv::SystemPaths::instance().ppdFolder();
+    const QString out = m_root.path() + "/out/swapped.PPrf";
+    QDir().mkpath(m_root.path() + "/out");
+    auto install = [&] {
+        QString why;
+        return UM::readBackQueue("ShopPrinter") == 0
+            && cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why);
+    };
+    auto filesIn = [](const QString& outside) {
+        return QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    struct Case {
+        QString name;
+        bool exports; // an export removes it too, not only an install
+        int rounds; // at most: one removal at each install, more at an export
+    };
+    const Case cases[] = {
+        { ".ShopPrinter.PPD.pending", true, 40 },
+        { ".ShopPrinter.PPD.pending.Ab12Cd", true, 40 },
+        { "shopprinter.PPD", false, 150 },
+    };
+    for (const auto& [name, exports, maxRounds] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString outside = m_root.path() + "/outside/" + name;
+        for (int i = 0; i < 300; ++i)
+            m_root.writeFile("/outside/" + name + QString("/file%1").arg(i), "kept", 0600);
+        const QStringList kept = filesIn(outside);
+        ASSERT_EQ(kept.size(), 300);
+        int rounds = 0;
+        {
+            cv::test::EntrySwapper swapper(folder + name, m_root.path() + "/other/" + name, outside);
+            // Bounded in rounds and in time; ends early once a file outside went.
+            QElapsedTimer timer;
+            timer.start();
+            while (rounds < maxRounds && timer.elapsed() < 60000 && filesIn(outside) == kept) {
+                if (exports)
+                    cv::maintenance::exportQueue("ShopPrinter", out);
+                install();
+                ++rounds;
+            }
+            swapper.stop();
+            EXPECT_GT(swapper.swaps(), 0);
+        }
+        EXPECT_EQ(filesIn(outside), kept) << "after " << rounds << " rounds";
+        // The other account gone, an install clears what it left.
+        EXPECT_TRUE(install()) << m_dialogs.messages.join('|').toStdString();
+        EXPECT_FALSE(entryOf(folder + name).exists);
+        EXPECT_EQ(cv::maintenance::exportQueue("ShopPrinter", out), QString());
+        EXPECT_TRUE(fileBytes(out).contains("Location=Back Room;"));
+        EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(schedulerPpd("ShopPrinter")));
+        EXPECT_EQ(filesIn(outside), kept);
+    }
+}
+
+// The scheduler gets the PPD the program made, never what another account
+// puts at the pending name once it is written: a link there to a PPD
+// elsewhere (a root-only file) is never read, and the copy and the
+// scheduler's PPD stay of one generation.
+TEST_F(StoredFiles, TheSchedulerGetsThePpdThatWasMadeNeverWhatThePendingNameLeadsTo)
+{
+    UM::SetDriverTypeFor(UM::buildEdition());
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QByteArray secretBytes = fileBytes(m_copy).replace("Location=Back Room;", "Location=Secret Room;");
+    const QString secret = m_root.writeFile("/elsewhere/secret.ppd", secretBytes, 0600);
+    const QString pending = UM::pendingCopyOf("ShopPrinter");
+    struct Hook {
+        explicit Hook(std::function<void(cv::maintenance::RebuildStep)> f)
+        {
+            cv::maintenance::testing::onRebuildStep(std::move(f));
+        }
+        ~Hook() { cv::maintenance::testing::onRebuildStep({}); }
+    } hook([&](cv::maintenance::RebuildStep step) {
+        if (step == cv::maintenance::RebuildStep::NewPpdWritten) {
+            QFile::remove(pending);
+            EXPECT_TRUE(QFile::link(secret, pending));
+        }
+    });
+    ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
+    UM::printerVars.setText("Location", "Porch");
+    QString why;
+    EXPECT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
+    const QByteArray printing = schedulerPpd("ShopPrinter");
+    EXPECT_FALSE(printing.contains("Secret Room"));
+    EXPECT_TRUE(printing.contains("Location=Porch;"));
+    EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(printing));
+    EXPECT_FALSE(entryOf(pending).exists);
+    EXPECT_EQ(fileBytes(secret), secretBytes);
+}
+
 // A copy that is not a whole PPD of this program (text, a link to
 // /etc/passwd, cut short at several points, a second marker inside a
 // settings value, a size that does not parse) is refused with a message by
@@ -594,19 +694,35 @@ TEST_F(StoredFiles, CopiesThatAreNotWholeAreRefusedOnEveryRoad)
 }
 
 // Export never writes onto a queue's copy, into the PPD folder or through a
-// link that leads there; the copy stays as it was.
+// link that leads there, however many hops the chain has and whichever of
+// them are relative or lead through a link to the folder; the copy stays as
+// it was.
 TEST_F(StoredFiles, ExportNeverWritesIntoThePpdFolder)
 {
     installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
     const QByteArray whole = fileBytes(m_copy);
     const QString folder = cv::SystemPaths::instance().ppdFolder();
-    QDir().mkpath(m_root.path() + "/out");
-    const QString link = m_root.path() + "/out/link.PPrf";
+    const QString outDir = m_root.path() + "/out/";
+    QDir().mkpath(outDir + "deeper");
+    const QString link = outDir + "link.PPrf";
     ASSERT_TRUE(QFile::link(m_copy, link));
-    const QString dangling = m_root.path() + "/out/dangling.PPrf";
+    const QString dangling = outDir + "dangling.PPrf";
     ASSERT_TRUE(QFile::link(folder + "new.PPrf", dangling));
-    for (const QString& target :
-        { m_copy, folder + "Shop.PPrf", QString(folder + "../PPDS/ShopPrinter.PPD"), link, dangling }) {
+    // l1 -> l2 -> PPDS/NewName.PPD, the first hop relative, the last dangling.
+    ASSERT_TRUE(QFile::link("l2", outDir + "l1"));
+    ASSERT_TRUE(QFile::link(folder + "NewName.PPD", outDir + "l2"));
+    // The same to a pending name, every hop relative, one through "..".
+    ASSERT_TRUE(QFile::link("deeper/p2", outDir + "p1"));
+    ASSERT_TRUE(QFile::link("../../Library/Printers/Corvantis/PPDS/.NewName.PPD.pending", outDir + "deeper/p2"));
+    // A link to the folder itself, a file through it, and a chain through it.
+    const QString folderLink = outDir + "ppds";
+    ASSERT_TRUE(QFile::link(folder, folderLink));
+    ASSERT_TRUE(QFile::link("ppds/Chained.PPD", outDir + "c1"));
+    // "ppds/.." read as the system reads it: the folder above the one "ppds" leads to.
+    ASSERT_TRUE(QFile::link("ppds/../PPDS/Up.PPD", outDir + "u1"));
+    for (const QString& target : { m_copy, folder + "Shop.PPrf", QString(folder + "../PPDS/ShopPrinter.PPD"), link,
+             dangling, outDir + "l1", outDir + "p1", folderLink, folderLink + "/New.PPrf", outDir + "c1",
+             outDir + "u1" }) {
         SCOPED_TRACE(target.toStdString());
         EXPECT_TRUE(cv::maintenance::exportQueue("ShopPrinter", target).contains("PPD copies"));
         const cv::CommandResult r = cvDev({ "export", "ShopPrinter", "--out", target });
