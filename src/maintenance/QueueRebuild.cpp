@@ -1,6 +1,7 @@
 #include "maintenance/QueueRebuild.h"
 
 #include "platform/DialogService.h"
+#include "platform/PrintSystem.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
@@ -60,6 +61,13 @@ QString ppdProblem(const QString& path)
 
 bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::InstallPlan* done)
 {
+    // From the first question to the scheduler to the test label, one time
+    // bound; the first call that gets no answer ends the install.
+    const PrintSystem::Action action;
+    auto silent = [] {
+        PrintSystem::tellNoAnswer(QStringLiteral("Nothing was changed."));
+        return false;
+    };
     auto fail = [&](const QString& why) {
         if (ppdError)
             *ppdError = why;
@@ -79,6 +87,8 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         queue = UtilityMod::schedulerName(queue);
         // A rebuild cut short before is finished or undone first.
         UtilityMod::settleRebuild(queue);
+        if (PrintSystem::Action::silent())
+            return silent();
 
         // The copy changes only after the scheduler took the new PPD, so that
         // at every point the copy and the scheduler's PPD are of one
