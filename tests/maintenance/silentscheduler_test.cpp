@@ -3,7 +3,8 @@
 // administrator rights, ends within the print system's time bound; the user
 // is told that the print system did not answer, and nothing is changed, also
 // once the scheduler goes on. An action of several calls (an import, an
-// install, a pause, a test label, a delete) has one bound for all of them.
+// install, a pause, a test label, a delete) has one bound for all of them,
+// and a delete cut short says how it left the queue.
 #include "AdjustFixture.h"
 #include "FakeSudo.h"
 
@@ -15,6 +16,7 @@
 #include "maintenance/ui/returneddata.h"
 #include "platform/Command.h"
 #include "platform/PrintSystem.h"
+#include "platform/PrivilegedShell.h"
 #include "ppd/QuasiSet.h"
 #include "queue/PendingCopy.h"
 
@@ -54,6 +56,45 @@ qsizetype timesToldSilent(const QString& text)
 {
     return text.count("The print system did not answer") + text.count("The print system does not answer");
 }
+
+// Runs administrator lines directly, as the test's user, except the line that
+// deletes a queue (lpadmin -x): before it runs, the scheduler is stopped, or
+// the line fails in its place. Holds credentials while it lives.
+class DeletionShell final : public cv::PrivilegedShell {
+public:
+    enum class AtDeletion { StopScheduler, Fail };
+
+    DeletionShell(cv::test::PrivateCupsd& cupsd, AtDeletion at)
+        : m_cupsd(cupsd)
+        , m_at(at)
+    {
+        install(this);
+        cv::MainMod::credentials().userName = QStringLiteral("admin");
+        cv::MainMod::credentials().userPass = QStringLiteral("pw");
+    }
+    ~DeletionShell() override
+    {
+        install(nullptr);
+        cv::MainMod::credentials().forget();
+    }
+    cv::CommandResult check(const QString&, const QString&) override
+    {
+        return cv::CommandRunner::runShellLine(QStringLiteral("true"));
+    }
+    cv::CommandResult run(const QString& line, const QString&, const QString&) override
+    {
+        if (line.contains("lpadmin") && line.contains("-x")) {
+            if (m_at == AtDeletion::Fail)
+                return cv::CommandRunner::runShellLine(QStringLiteral("echo 'The printer is busy.'; exit 1"));
+            EXPECT_TRUE(m_cupsd.setStopped(true));
+        }
+        return cv::CommandRunner::runShellLine(line);
+    }
+
+private:
+    cv::test::PrivateCupsd& m_cupsd;
+    AtDeletion m_at;
+};
 
 // Stops the scheduler while it lives; it goes on however the test ends.
 class Stopped {
@@ -379,4 +420,68 @@ TEST_F(SilentScheduler, EachActionEndsWithinOneBoundAndSaysSoOnce)
     EXPECT_TRUE(m_printer.waitForJobs(1, 60000)) << toldSince(before).toStdString();
     EXPECT_FALSE(QFileInfo::exists(pending));
     EXPECT_EQ(fileBytes(m_copy), copy);
+}
+
+// A delete whose lpadmin -x fails, or meets a scheduler that stops answering
+// just then, after the queue was made to refuse jobs and paused: the user is
+// told how the queue is left, and the queue's PPD copy stays. When the print
+// system answers, the queue takes and prints jobs again; when it does not, the
+// delete ends within one bound and the message says that the queue may be
+// paused and not accepting jobs, and how to let it print again.
+TEST_F(SilentScheduler, DeleteCutShortSaysHowTheQueueIsLeftAndKeepsTheCopy)
+{
+    setBound(kActionBoundMs);
+    const QByteArray copy = fileBytes(m_copy);
+    struct Case {
+        const char* what;
+        DeletionShell::AtDeletion at;
+        QStringList told; // what the explanation says
+        QStringList notTold;
+        bool stopped; // the queue is left paused and refusing jobs
+    };
+    const Case cases[] = {
+        { "lpadmin -x fails", DeletionShell::AtDeletion::Fail, { "lpadmin: The printer is busy.", "still installed" },
+            { "paused", "not accepting", "did not answer" }, false },
+        { "the scheduler stops at lpadmin -x", DeletionShell::AtDeletion::StopScheduler,
+            { "The print system did not answer.", "may still be installed, paused and not accepting jobs",
+                "cupsenable ShopPrinter", "cupsaccept ShopPrinter" },
+            {}, true },
+    };
+    m_shell.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeletionShell shell(m_cupsd, c.at);
+        m_dialogs.messages.clear();
+        m_dialogs.explanations.clear();
+        m_dialogs.answer("Yes");
+        QElapsedTimer clock;
+        clock.start();
+        m_controller->maintDelBtn_Action();
+        const qint64 took = clock.elapsed();
+        // The copy stays while the scheduler is stopped, whatever it does then.
+        EXPECT_EQ(fileBytes(m_copy), copy);
+        m_cupsd.setStopped(false);
+
+        EXPECT_LT(took, kOneBoundMs) << took << " ms for a bound of " << kActionBoundMs;
+        ASSERT_EQ(m_dialogs.messages.size(), 1) << m_dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(m_dialogs.messages.first(), "Unable to delete printer");
+        const QString explanation = m_dialogs.explanations.value(0);
+        for (const QString& text : c.told)
+            EXPECT_TRUE(explanation.contains(text)) << text.toStdString() << " in " << explanation.toStdString();
+        for (const QString& text : c.notTold)
+            EXPECT_FALSE(explanation.contains(text)) << text.toStdString() << " in " << explanation.toStdString();
+        EXPECT_LE(timesToldSilent(explanation), 1) << explanation.toStdString();
+
+        // What the message said is how the queue is, once the scheduler
+        // answers; and while the queue exists, its copy is kept.
+        if (lpstat({ "-e" }).split('\n', Qt::SkipEmptyParts).contains("ShopPrinter")) {
+            EXPECT_EQ(fileBytes(m_copy), copy);
+            const QString printing = lpstat({ "-p", "ShopPrinter" });
+            const QString accepting = lpstat({ "-a", "ShopPrinter" });
+            EXPECT_EQ(printing.contains("disabled"), c.stopped) << printing.toStdString();
+            EXPECT_EQ(accepting.contains("not accepting"), c.stopped) << accepting.toStdString();
+        } else {
+            EXPECT_TRUE(c.stopped) << "the queue went although lpadmin -x failed";
+        }
+    }
 }
