@@ -149,7 +149,8 @@ protected:
     {
         cv::RunOptions options;
         options.extraEnvironment = m_cupsd.clientEnvironment();
-        options.extraEnvironment.insert("CORVANTIS_SCHEDULER_TIME_LIMIT_MS", QString::number(cv::PrintSystem::timeLimitMs()));
+        options.extraEnvironment.insert(
+            "CORVANTIS_SCHEDULER_TIME_LIMIT_MS", QString::number(cv::PrintSystem::timeLimitMs()));
         options.input = "pw\n";
         return cv::CommandRunner::run(QStringLiteral("timeout"),
             QStringList { QStringLiteral("400"), QStringLiteral(CV_BUNDLE_BIN "/cv-dev") } + args, options);
