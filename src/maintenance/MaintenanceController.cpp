@@ -149,6 +149,8 @@ void MaintenanceController::maintDelBtn_Action()
         }
         if (!DialogService::instance().confirm(QStringLiteral("Are you sure you want to delete this printer?")))
             return;
+        // The deletion and the list read after it: one time bound.
+        const PrintSystem::Action action;
         const maintenance::ActionResult result = maintenance::deleteQueue(m_view.gport());
         if (!result.ok) {
             say("Unable to delete printer", result.error);
@@ -306,6 +308,8 @@ void MaintenanceController::pauseSaveBtn_Action()
         DialogService::instance().message(problem);
         return;
     }
+    // The read-back, the rebuild and its test label: one time bound.
+    const PrintSystem::Action action;
     if (!readChosenQueue())
         return;
     UtilityMod::printerVars.setText(QStringLiteral("slowPage"), pause);
@@ -326,6 +330,7 @@ void MaintenanceController::delChunkSaveBtn_Action()
             return;
         }
     }
+    const PrintSystem::Action action;
     if (!readChosenQueue())
         return;
     for (const auto& [value, key] :
@@ -347,6 +352,9 @@ bool MaintenanceController::adjust(bool checkChosen, bool (MaintenanceView::*run
         say(kSelectFromPopup);
         return false;
     }
+    // The read-back and the rebuild: one time bound (the window in between
+    // waits for the user, not for the print system).
+    const PrintSystem::Action action;
     if (!readChosenQueue())
         return false;
     if (!(m_view.*runWindow)())
@@ -444,6 +452,8 @@ void MaintenanceController::maintTestBtn_Action()
         say(kSelectFromPopup);
         return;
     }
+    // The read-back and the label: one time bound.
+    const PrintSystem::Action action;
     if (!readChosenQueue())
         return;
     // The label goes to the chosen row's queue, never to a name worked out

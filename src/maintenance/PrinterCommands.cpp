@@ -64,8 +64,7 @@ QString sendRaw(const QString& queue, const QByteArray& bytes)
         return QStringLiteral("Nothing was sent.");
     RunOptions options;
     options.input = bytes;
-    options.timeoutMs = PrintSystem::timeLimitMs();
-    const CommandResult result = CommandRunner::run(
+    const CommandResult result = PrintSystem::runTool(
         SystemPaths::instance().tool(Tool::Lpr), { QStringLiteral("-l"), QStringLiteral("-P"), queue }, options);
     if (result.ok())
         return {};

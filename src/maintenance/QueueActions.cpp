@@ -1,6 +1,7 @@
 #include "maintenance/QueueActions.h"
 
 #include "platform/Command.h"
+#include "platform/PrintSystem.h"
 #include "platform/SystemPaths.h"
 #include "privileged/MainMod.h"
 #include "queue/CupsState.h"
@@ -39,6 +40,41 @@ bool schedulerHas(const QString& queue, bool* answered)
     return names && names->contains(queue.toLower());
 }
 
+// How a deletion that failed after its first steps left the queue.
+struct QueueStopped {
+    bool refusing = false; // it refuses new jobs
+    bool paused = false; // it prints none
+};
+
+// What the user is told of the queue after a deletion that failed: whether it
+// is installed, whether it takes and prints jobs, and how to let it print
+// again. The PPD copy is never touched by a deletion: its settings are kept.
+QString leftAfterDelete(const QString& queue, bool answered, bool stillThere, const QueueStopped& stopped)
+{
+    const QString removed = QStringLiteral("The printer's saved options were removed");
+    if (answered && !stillThere)
+        return removed + QStringLiteral(", and the print system no longer lists the printer.");
+    const QString installed = answered ? QStringLiteral(", but the printer is still installed")
+                                       : QStringLiteral(", and the printer may still be installed");
+    if (!stopped.refusing && !stopped.paused)
+        return removed + installed + QStringLiteral(".");
+    QStringList state;
+    QStringList commands;
+    if (stopped.paused) {
+        state << QStringLiteral("paused");
+        commands << QStringLiteral("cupsenable ") + queue;
+    }
+    if (stopped.refusing) {
+        state << QStringLiteral("not accepting jobs");
+        commands << QStringLiteral("cupsaccept ") + queue;
+    }
+    return removed + installed + QStringLiteral(", ") + state.join(QStringLiteral(" and "))
+        + QStringLiteral(": it was stopped for the deletion and could not be started again.\r\r")
+        + (answered ? QStringLiteral("Delete") : QStringLiteral("Once the print system answers, delete"))
+        + QStringLiteral(" the printer again in the Maintenance tab, or let it print again with the commands ")
+        + commands.join(QStringLiteral(" and ")) + QStringLiteral(", run as an administrator.");
+}
+
 QString ordinal(int n)
 {
     static const char* const suffix[] = { "th", "st", "nd", "rd", "th", "th", "th", "th", "th", "th" };
@@ -52,15 +88,22 @@ ActionResult deleteQueue(const QString& queue)
 {
     if (queue.isEmpty())
         return done(QStringLiteral("No printer is chosen."));
+    // One time bound for the whole deletion: once a step gets no answer, the
+    // steps after it do not run, and the user is told how the queue is left.
+    const PrintSystem::Action action;
     QString error = runAdmin(Tool::Lpoptions, { QStringLiteral("-x"), queue });
     if (!error.isEmpty())
         return done(error + QStringLiteral("\r\rThe printer was not changed."));
-    const QString halfDone
-        = QStringLiteral("\r\rThe printer's saved options were removed, but the printer is still installed.");
+    // What the steps before the deletion left: the queue refuses new jobs
+    // (cupsreject), it is paused (cupsdisable). A step that got no answer
+    // may have been done.
+    QueueStopped stopped;
     error = runAdmin(Tool::Cupsreject, { queue });
-    if (!error.isEmpty())
-        return done(error + halfDone);
-    error = runAdmin(Tool::Cupsdisable, { queue });
+    stopped.refusing = error.isEmpty() || PrintSystem::Action::silent();
+    if (error.isEmpty()) {
+        error = runAdmin(Tool::Cupsdisable, { queue });
+        stopped.paused = error.isEmpty() || PrintSystem::Action::silent();
+    }
     if (error.isEmpty())
         error = runAdmin(Tool::Lpadmin, { QStringLiteral("-x"), queue });
 
@@ -72,11 +115,14 @@ ActionResult deleteQueue(const QString& queue)
         error = answered ? QStringLiteral("The print system still lists the printer.")
                          : QStringLiteral("The print system did not answer, so the deletion could not be checked.");
     if (stillThere || !answered) {
-        // Let the queue take and print jobs again, as it did before.
-        runAdmin(Tool::Cupsaccept, { queue });
-        runAdmin(Tool::Cupsenable, { queue });
+        // Let the queue take and print jobs again, as it did before (not
+        // tried when the print system has stopped answering).
+        if (stopped.refusing && runAdmin(Tool::Cupsaccept, { queue }).isEmpty())
+            stopped.refusing = false;
+        if (stopped.paused && runAdmin(Tool::Cupsenable, { queue }).isEmpty())
+            stopped.paused = false;
     }
-    return done(error + halfDone);
+    return done(error + QStringLiteral("\r\r") + leftAfterDelete(queue, answered, stillThere, stopped));
 }
 
 ActionResult cancelJob(const QString& queue, const QString& job)

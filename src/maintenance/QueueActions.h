@@ -14,9 +14,12 @@ struct ActionResult {
 
 // Deletes `queue`: removes its saved options, stops it taking and printing
 // jobs, deletes it (each with administrator rights, each checked), then asks
-// the scheduler whether it is gone. When the deletion fails after the queue
-// was stopped, the queue takes and prints jobs again. `error` tells what was
-// done and what failed.
+// the scheduler whether it is gone; all within one time bound of the print
+// system. When the deletion fails after the queue was stopped, the queue
+// takes and prints jobs again. `error` tells what was done and what failed,
+// and how the queue is left: when the print system stopped answering before
+// the queue could be started again, that it may be paused and not accepting
+// jobs, and how to change that. The queue's PPD copy is not touched.
 ActionResult deleteQueue(const QString& queue);
 
 // Job changes of the queue viewer, with administrator rights; each checks the

@@ -1,6 +1,7 @@
 #include "maintenance/QueueRebuild.h"
 
 #include "platform/DialogService.h"
+#include "platform/PrintSystem.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPaths.h"
 #include "ppd/PpdWriter.h"
@@ -61,6 +62,13 @@ QString ppdProblem(const QString& path)
 
 bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::InstallPlan* done)
 {
+    // From the first question to the scheduler to the test label, one time
+    // bound; the first call that gets no answer ends the install.
+    const PrintSystem::Action action;
+    auto silent = [] {
+        PrintSystem::tellNoAnswer(QStringLiteral("Nothing was changed."));
+        return false;
+    };
     auto fail = [&](const QString& why) {
         if (ppdError)
             *ppdError = why;
@@ -82,7 +90,10 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         // PPD the scheduler has but the copy could not take yet stays where
         // it waits: nothing is built over it.
         QString behind;
-        if (UtilityMod::settleRebuild(queue, &behind) == UtilityMod::Settled::Unwritten)
+        const UtilityMod::Settled settled = UtilityMod::settleRebuild(queue, &behind);
+        if (PrintSystem::Action::silent())
+            return silent();
+        if (settled == UtilityMod::Settled::Unwritten)
             return fail(QStringLiteral("The printer prints with newer settings than its saved copy, which could "
                                        "not be brought up to date. Nothing was changed. ")
                 + behind);

@@ -45,11 +45,21 @@ bool isRefusal(const QString& output)
         || output.contains(PrivilegedShell::notAllowedText(), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// Shows the administrator prompt when no credentials are held.
+void askForCredentials()
+{
+    if (!credentials().held() && prompt())
+        prompt()();
+}
+
+} // namespace
+
 CommandResult doSecureShellResult(const QString& line)
 {
     Credentials& c = credentials();
-    if (!c.held() && prompt())
-        prompt()();
+    askForCredentials();
     if (!c.held()) {
         // The prompt was left without an accepted check (the program is quitting).
         CommandResult r;
@@ -90,7 +100,17 @@ CommandResult doSecureShellResult(const QString& line, int timeLimitMs)
 
 CommandResult doPrintSystemCommand(const QString& line)
 {
-    CommandResult r = doSecureShellResult(line, PrintSystem::timeLimitMs());
+    // The time the user takes at the prompt is not the print system's.
+    askForCredentials();
+    PrintSystem::Call call;
+    CommandResult r;
+    if (call.skipped()) {
+        r.timedOut = true; // not run: an earlier call of the action got no answer
+    } else {
+        r = doSecureShellResult(line, call.timeLimitMs());
+        if (r.timedOut)
+            call.noAnswer();
+    }
     if (r.timedOut)
         r.output = PrintSystem::silenceText();
     return r;

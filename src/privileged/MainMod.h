@@ -50,10 +50,11 @@ CommandResult doSecureShellResult(const QString& line);
 // it gave so far is returned, with `timedOut` set.
 CommandResult doSecureShellResult(const QString& line, int timeLimitMs);
 // Runs a command line of the print system's tools (lpadmin, lpoptions,
-// cupsenable and the others) with administrator rights, within the print
-// system's time bound (PrintSystem::timeLimitMs). Past it the command's whole
-// process group is ended, `timedOut` is set and the output is
-// PrintSystem::silenceText().
+// cupsenable and the others) with administrator rights, as one call to the
+// print system (PrintSystem::Call): within what is left of the action's time
+// bound, or not at all when an earlier call of the action got no answer. Past
+// it the command's whole process group is ended; either way `timedOut` is set
+// and the output is PrintSystem::silenceText().
 CommandResult doPrintSystemCommand(const QString& line);
 // True when the output of a privileged run carries the refusal text, or the
 // text of an account that may not run commands as administrator.

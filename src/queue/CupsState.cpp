@@ -27,12 +27,22 @@ using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
 // One call to the scheduler: its connection and the moment by which the call
-// ends, answered or not (the print system's one time bound). libcups asks
-// the deadline whenever a read or write has waited a while, and gives up
-// once it has passed.
+// ends, answered or not (what is left of the action's time bound). libcups
+// asks the deadline whenever a read or write has waited a while, and gives
+// up once it has passed: the action the call belongs to is then silent.
 struct Connection {
-    QDeadlineTimer deadline { PrintSystem::timeLimitMs() };
+    PrintSystem::Call call;
+    QDeadlineTimer deadline = call.deadline();
     Http http; // after the deadline, which it points to: closed first
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection()
+    {
+        if (!call.skipped() && deadline.hasExpired())
+            call.noAnswer();
+    }
 
     explicit operator bool() const { return bool(http); }
     http_t* get() const { return http.get(); }
@@ -48,7 +58,8 @@ struct Connection {
 // Without libcups the scheduler counts as not answering.
 void connectToScheduler(Connection& c)
 {
-    if (!cupsLibrary())
+    // A call of a silent action is not made.
+    if (c.call.skipped() || !cupsLibrary())
         return;
     cups().cupsSetServer(nullptr);
     const int connectMs = int(std::clamp<qint64>(c.deadline.remainingTime(), 1, 10000));

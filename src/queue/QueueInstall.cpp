@@ -256,7 +256,7 @@ bool createQueue(int kind, InstallPlan* done)
     }
     // A scheduler that does not answer is sent no change.
     auto silent = [] {
-        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" Nothing was changed."));
+        PrintSystem::tellNoAnswer(QStringLiteral("Nothing was changed."));
         return false;
     };
     // The queue made before keeps its name as the scheduler spells it, and
@@ -368,6 +368,8 @@ QImage makeTestLabel(double widthInches, double heightInches, int dpi, int* text
 
 void PrintTestLabel(const QString& queue)
 {
+    // A part of the install or change that prints it, or an action of its own.
+    const PrintSystem::Action action;
     InstallHost* host = InstallHost::current();
     if (host)
         host->InstallStatus(2);
@@ -376,6 +378,12 @@ void PrintTestLabel(const QString& queue)
         if (host)
             host->testPrintNotSent();
     };
+    // A call of the action it is part of got no answer: nothing is asked.
+    if (PrintSystem::Action::silent()) {
+        PrintSystem::tellNoAnswer(QStringLiteral("The test label was not sent."));
+        notSent();
+        return;
+    }
 
     const bool extrac = flagOf(QStringLiteral("extrac"));
     int row = 0;
@@ -437,16 +445,13 @@ void PrintTestLabel(const QString& queue)
     // A test print runs as the user; its result is judged by the user's
     // answer, unless lpr did not take it: then nothing was sent, and nothing
     // is asked about it.
-    RunOptions options;
-    options.timeoutMs = PrintSystem::timeLimitMs();
-    const CommandResult sent = CommandRunner::run(SystemPaths::instance().tool(Tool::Lpr),
+    const CommandResult sent = PrintSystem::runTool(SystemPaths::instance().tool(Tool::Lpr),
         {QStringLiteral("-P"), queue, QStringLiteral("-o"),
          QStringLiteral("com.apple.print.PageToPaperMappingMediaName=") + size, QStringLiteral("-o"),
-         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file},
-        options);
+         QStringLiteral("PageSize=") + size, QStringLiteral("-o"), QStringLiteral("media=") + size, file});
     // The scratch picture, when one was made, goes with `picture`.
     if (sent.timedOut) {
-        DialogService::instance().message(PrintSystem::silenceText() + QStringLiteral(" The test label was not sent."));
+        PrintSystem::tellNoAnswer(QStringLiteral("The test label was not sent."));
         notSent();
         return;
     }

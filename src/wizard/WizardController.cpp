@@ -10,6 +10,7 @@
 #include "mainwindow/WindowHeights.h"
 #include "platform/Command.h"
 #include "platform/DialogService.h"
+#include "platform/PrintSystem.h"
 #include "platform/ModifierSource.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SystemPaths.h"
@@ -855,6 +856,9 @@ void WizardController::addPrinterBtn_Action()
     // The current model governs: on the wizard road it is the model menu's
     // choice, after a settings import the model read back with the settings.
     const PrinterModel model = UM::model;
+    // The question about a queue of that name, the install and its test
+    // labels: one time bound of the print system.
+    const PrintSystem::Action action;
     if (!mayReplaceQueue(kindOf(textOf(QStringLiteral("Connection")))))
         return;
     m_installPage = kInstall;
@@ -970,6 +974,7 @@ void WizardController::testPrintNotSent()
 
 void WizardController::testAppleBtn_Action()
 {
+    const PrintSystem::Action action;
     if (!mayReplaceQueue(UM::KindUsb))
         return;
     m_installPage = kSystemUsb;

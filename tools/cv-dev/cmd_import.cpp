@@ -5,6 +5,7 @@
 
 #include "maintenance/QueueRebuild.h"
 #include "maintenance/SettingsTransfer.h"
+#include "platform/PrintSystem.h"
 #include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
 #include "queue/PendingCopy.h"
@@ -45,9 +46,14 @@ int runImport(const QStringList& args)
     U::SetPrintSetDefaults();
     U::printerVars.setFlag(QStringLiteral("isInstalling"), false);
 
+    // From the first question to the scheduler to the rebuilt queue, one
+    // time bound: the first call that gets no answer ends the import.
+    const cv::PrintSystem::Action action;
     // The queue's connection, from its PPD copy, named as the scheduler
     // names the queue.
     const QString queue = U::schedulerName(args.at(1));
+    if (cv::PrintSystem::Action::silent())
+        return fail(cv::PrintSystem::silenceText() + QStringLiteral(" Nothing was changed."));
     if (U::readBackQueue(queue) != 0)
         return fail(QStringLiteral("the queue %1 has no settings to keep its connection from").arg(queue));
     static const char* const connectionKeys[]

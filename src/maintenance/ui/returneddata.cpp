@@ -3,6 +3,7 @@
 #include "app/Pictures.h"
 #include "mainwindow/ui/Controls.h"
 #include "platform/DialogService.h"
+#include "platform/PrintSystem.h"
 #include "platform/ui/FullDrag.h"
 
 #include <QApplication>
@@ -258,6 +259,8 @@ void returneddata::queuelist_CellClick(int row, int column)
 
 void returneddata::deletejob(const QString& queue, const QString& job, int row)
 {
+    // The change and the read after it: one time bound of the print system.
+    const PrintSystem::Action action;
     const maintenance::ActionResult result = maintenance::cancelJob(queue, job);
     if (result.ok) {
         queuelist->removeRow(row);
@@ -286,6 +289,7 @@ void returneddata::pauseCanv_MouseUp()
     doingWheel->setEnabled(true);
     doingWheel->start();
     const bool resume = gpaused == 1;
+    const PrintSystem::Action action;
     const maintenance::ActionResult result = maintenance::setQueuePaused(cport, !resume);
     if (result.ok)
         gpaused = resume ? 0 : 1;
