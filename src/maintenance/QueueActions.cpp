@@ -2,6 +2,7 @@
 
 #include "platform/Command.h"
 #include "platform/SystemPaths.h"
+#include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
 #include "queue/CupsState.h"
 
@@ -36,7 +37,7 @@ bool schedulerHas(const QString& queue, bool* answered)
 {
     const auto names = CupsState::queueNames();
     *answered = names.has_value();
-    return names && names->contains(queue.toLower());
+    return names && names->contains(queueNameKey(queue));
 }
 
 QString ordinal(int n)
