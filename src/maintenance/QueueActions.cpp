@@ -3,6 +3,7 @@
 #include "platform/Command.h"
 #include "platform/PrintSystem.h"
 #include "platform/SystemPaths.h"
+#include "ppd/QueueName.h"
 #include "privileged/MainMod.h"
 #include "queue/CupsState.h"
 
@@ -37,7 +38,7 @@ bool schedulerHas(const QString& queue, bool* answered)
 {
     const auto names = CupsState::queueNames();
     *answered = names.has_value();
-    return names && names->contains(queue.toLower());
+    return names && names->contains(queueNameKey(queue));
 }
 
 // How a deletion that failed after its first steps left the queue.

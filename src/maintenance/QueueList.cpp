@@ -18,17 +18,17 @@ std::optional<QList<QueueRow>> installedQueues()
     const auto queues = CupsState::queues();
     if (!queues)
         return std::nullopt;
-    // Queue names compare without regard to case, as the scheduler compares
-    // them: one queue is one row, named as the scheduler names it, however
+    // Queue names match as the scheduler matches them (queueNameKey): one
+    // queue is one row, named as the scheduler names it, however
     // many copies an earlier version left in other letter case.
     QHash<QString, const CupsState::Queue*> byName;
     for (const CupsState::Queue& q : *queues)
-        byName.insert(q.name.toLower(), &q);
+        byName.insert(queueNameKey(q.name), &q);
     QSet<QString> listed;
     for (const UtilityMod::PpdCopy& copy : copies) {
         if (!isValidQueueName(copy.queue))
             continue;
-        const QString key = copy.queue.toLower();
+        const QString key = queueNameKey(copy.queue);
         const auto it = byName.constFind(key);
         if (it == byName.cend() || listed.contains(key))
             continue;

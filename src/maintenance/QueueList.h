@@ -19,7 +19,7 @@ struct QueueRow {
 
 // The queues the driver installed: every PPD copy in the driver's PPD folder
 // (by file name) whose base name is a valid queue name and whose queue the
-// scheduler knows (letter case aside) with a description other than "" and
+// scheduler knows (sameQueueName) with a description other than "" and
 // "Corvantis Thermal Setup"; one row per queue, tagged with the scheduler's
 // name for it. The scheduler is asked once for all queues. nullopt when it
 // does not answer (the list is then shown empty).

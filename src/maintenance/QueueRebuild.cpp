@@ -83,8 +83,8 @@ bool installQueue(int kind, bool printTest, QString* ppdError, UtilityMod::Insta
         const UtilityMod::QueueLock lock;
         if (!lock.held())
             return fail(lock.problem());
-        // A queue the scheduler has already, in whatever letter case, keeps
-        // its name and its one copy.
+        // A queue the scheduler has already, under a name that differs only in
+        // the case of ASCII letters, keeps its name and its one copy.
         queue = UtilityMod::schedulerName(queue);
         // A rebuild cut short before is finished or undone first. A newer
         // PPD the scheduler has but the copy could not take yet stays where

@@ -24,7 +24,7 @@ bool rebuildQueue(bool printTest);
 
 // What rebuildQueue does, for a queue of connection kind `kind`, also for the
 // wizard's Install and cv-dev install (a new queue, or one replaced under the
-// same name, which the scheduler compares without regard to letter case: the
+// same name, which the scheduler matches as sameQueueName does: the
 // queue and its copy keep the scheduler's name). The whole change holds the
 // QueueLock. On false, `ppdError` holds why the PPD could not be made or put
 // in place, for the caller to show, or stays empty when the user was told

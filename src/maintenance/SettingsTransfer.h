@@ -30,7 +30,7 @@ QString exportText(QString* error = nullptr);
 // Empty on success, else why not.
 QString writeSettingsFile(const QString& path, const QString& text);
 
-// Reads the queue `queue` (its name in any letter case) back from its PPD
+// Reads the queue `queue` (its name as the scheduler matches it) back from its PPD
 // copy and writes its settings file to `path`. Empty on success, else the
 // message to show.
 QString exportQueue(const QString& queue, const QString& path);

@@ -80,6 +80,21 @@ bool isValidQueueName(const QString& name)
     return queueNameProblem(name).isEmpty();
 }
 
+QString queueNameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
+bool sameQueueName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && queueNameKey(a) == queueNameKey(b);
+}
+
 QString ppdFileNameFor(const QString& displayName)
 {
     return queueNameFor(displayName) + QStringLiteral(".PPD");

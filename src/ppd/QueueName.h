@@ -22,6 +22,15 @@ inline constexpr int kMaxQueueNameBytes = 127;
 QString queueNameProblem(const QString& name);
 bool isValidQueueName(const QString& name);
 
+// The scheduler's rule for telling queue names apart: ASCII letters match
+// without regard to case (A-Z is a-z), every other character only itself.
+// "CaseQ" and "CASEQ" are one queue; "ſQ" and "SQ", the Kelvin sign and "K",
+// "Ä" and "ä", "Σ", "σ" and "ς", "ß" and "SS" are different queues. Every
+// match of queue names that ignores letter case, and of PPD copy names that
+// stand for them, goes through these two.
+QString queueNameKey(const QString& name);
+bool sameQueueName(const QString& a, const QString& b);
+
 // File name of a queue's PPD copy in the driver's PPD folder: the queue name
 // followed by ".PPD". A name of no characters gives ".PPD".
 QString ppdFileNameFor(const QString& displayName);

@@ -3,6 +3,7 @@
 #include "platform/CupsLibrary.h"
 #include "platform/PrintSystem.h"
 #include "ppd/PpdReadBack.h"
+#include "ppd/QueueName.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -186,7 +187,7 @@ std::optional<QStringList> queueNames()
         return std::nullopt;
     QStringList names;
     for (const Queue& q : *list)
-        names.append(q.name.toLower());
+        names.append(queueNameKey(q.name));
     return names;
 }
 

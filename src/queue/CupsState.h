@@ -45,8 +45,8 @@ struct Job {
 // answer or refuses the request; an empty list when it has no queue.
 std::optional<QList<Queue>> queues();
 
-// The lower-cased names of every queue (CUPS compares names without regard
-// to case); nullopt as for queues().
+// The queueNameKey of every queue's name (the scheduler ignores the case of
+// ASCII letters only); nullopt as for queues().
 std::optional<QStringList> queueNames();
 
 // What the scheduler says of one queue.

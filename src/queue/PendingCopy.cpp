@@ -5,6 +5,7 @@
 #include "platform/SystemPaths.h"
 #include "ppd/PpdReadBack.h"
 #include "ppd/PpdWriter.h"
+#include "ppd/QueueName.h"
 #include "queue/CupsState.h"
 #include "queue/QueueLock.h"
 
@@ -56,7 +57,7 @@ QStringList copiesInOtherCase(const QString& queue)
     const QString exact = queue + QStringLiteral(".PPD");
     QStringList out;
     for (const QString& entry : folderEntries()) {
-        if (entry != exact && entry.compare(exact, Qt::CaseInsensitive) == 0)
+        if (entry != exact && sameQueueName(entry, exact))
             out << SystemPaths::instance().ppdFolder() + entry;
     }
     return out;

@@ -21,11 +21,12 @@ QString ppdCopyOf(const QString& queue);
 QString pendingCopyOf(const QString& queue);
 
 // The copy to read for `queue`: ppdCopyOf, or when that is missing, a copy
-// an earlier version named in another letter case ("caseq.ppd" for the
-// queue CaseQ).
+// an earlier version named with its ASCII letters in another case
+// ("caseq.ppd" for the queue CaseQ).
 QString copyToRead(const QString& queue);
 
-// Other copies of `queue` that differ from ppdCopyOf only in letter case.
+// Other copies of `queue` that differ from ppdCopyOf only in the case of
+// ASCII letters (sameQueueName): "ärger.PPD" is never a copy of Ärger.
 QStringList copiesInOtherCase(const QString& queue);
 
 // What settleRebuild found.

@@ -164,7 +164,7 @@ InstallPlan planInstall(int kind, const QueueNow& now)
 
     plan.displayName = installDisplayName(kind);
     plan.queue = installQueueName(kind);
-    if (!now.name.isEmpty() && now.name.compare(plan.queue, Qt::CaseInsensitive) == 0)
+    if (!now.name.isEmpty() && sameQueueName(now.name, plan.queue))
         plan.queue = now.name;
 
     if (kind == KindLpd || kind == KindIpp || kind == KindSocket) {
@@ -473,7 +473,7 @@ std::optional<bool> queueExists(const QString& queue)
     const std::optional<QStringList> known = CupsState::queueNames();
     if (!known)
         return std::nullopt;
-    return known->contains(queue, Qt::CaseInsensitive);
+    return known->contains(queueNameKey(queue));
 }
 
 std::optional<QueueNow> schedulerQueue(const QString& queue)
@@ -482,7 +482,7 @@ std::optional<QueueNow> schedulerQueue(const QString& queue)
     if (!all)
         return std::nullopt;
     for (const CupsState::Queue& q : *all) {
-        if (q.name.compare(queue, Qt::CaseInsensitive) == 0)
+        if (sameQueueName(q.name, queue))
             return QueueNow { q.name, q.remote() };
     }
     return QueueNow {};
@@ -500,9 +500,9 @@ QList<PpdCopy> ppdCopies()
     const QString folder = SystemPaths::instance().ppdFolder();
     if (!QFileInfo(folder).isDir())
         return copies;
-    // Entries whose extension is "ppd" in any letter case (a name whose only
-    // "." comes first has no extension, nor has one whose extension holds a
-    // blank). Whatever kind of entry it is: a copy that is a folder or a pipe
+    // Entries whose extension is "ppd" with its letters in either case, as
+    // queue names match (a name whose only "." comes first has no extension,
+    // nor has one whose extension holds a blank). Whatever kind of entry it is: a copy that is a folder or a pipe
     // still names a queue, and reading it says what is wrong.
     const QStringList names
         = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -511,7 +511,7 @@ QList<PpdCopy> ppdCopies()
         if (dot <= 0)
             continue;
         const QString extension = name.mid(dot + 1);
-        if (extension.contains(QLatin1Char(' ')) || extension.toLower() != QLatin1String("ppd"))
+        if (extension.contains(QLatin1Char(' ')) || queueNameKey(extension) != QLatin1String("ppd"))
             continue;
         copies.append({name, name.left(dot).trimmed()});
     }
@@ -532,13 +532,13 @@ void RemoveOldPPDs()
     const auto known = CupsState::queues();
     if (!known)
         return;
-    // Queue names compare without regard to case, as the scheduler compares them.
+    // Queue names match as the scheduler matches them.
     QHash<QString, QString> queues;
     for (const CupsState::Queue& q : *known)
-        queues.insert(q.name.toLower(), q.name);
+        queues.insert(queueNameKey(q.name), q.name);
 
     for (const PpdCopy& copy : copies) {
-        const auto it = queues.constFind(copy.queue.toLower());
+        const auto it = queues.constFind(queueNameKey(copy.queue));
         if (it == queues.cend())
             QFile::remove(folder + copy.fileName);
         else if (copy.fileName != *it + QStringLiteral(".PPD") && QFileInfo::exists(ppdCopyOf(*it)))

@@ -26,7 +26,7 @@ struct InstallPlan {
     QString commandLine;    // the shell line: option words bare, every value quoted
     QString error;          // not empty: nothing may run; the message to show
 };
-// The queue of the same name (letter case aside) as the scheduler holds it
+// The queue of the same name (sameQueueName) as the scheduler holds it
 // now; an empty name when it has none, or was not asked.
 struct QueueNow {
     QString name; // as the scheduler names it
@@ -52,8 +52,8 @@ int recordConnectionKind();
 // Whether a queue of that name exists in CUPS (read as the user); nullopt when
 // the scheduler does not answer or its queue list cannot be read.
 std::optional<bool> queueExists(const QString& queue);
-// The scheduler's queue of the name `queue`, compared without regard to
-// letter case as the scheduler compares names; nullopt when the scheduler
+// The scheduler's queue of the name `queue`, matched as the scheduler
+// matches names (sameQueueName); nullopt when the scheduler
 // does not answer, an empty name when it has no such queue.
 std::optional<QueueNow> schedulerQueue(const QString& queue);
 // The name the scheduler gives the queue `queue`; `queue` itself when it has
@@ -98,7 +98,8 @@ struct PpdCopy {
 QList<PpdCopy> ppdCopies();
 
 // Deletes the PPD copies whose queue no longer exists in CUPS, and second
-// copies of one queue whose names differ from its copy's only in letter case.
+// copies of one queue whose names differ from its copy's only in the case of
+// ASCII letters.
 // Deletes nothing when the scheduler does not answer or its queue list cannot
 // be read. Holds the QueueLock.
 void RemoveOldPPDs();

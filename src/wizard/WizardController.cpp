@@ -832,7 +832,7 @@ bool WizardController::mayReplaceQueue(int kind)
     const QString queue = UM::installQueueName(kind);
     if (queue.isEmpty())
         return true;
-    // The scheduler compares queue names without regard to letter case, and
+    // The scheduler ignores the case of ASCII letters in queue names, and
     // the question names the queue as it is.
     const std::optional<UM::QueueNow> now = UM::schedulerQueue(queue);
     if (!now || now->name.isEmpty())

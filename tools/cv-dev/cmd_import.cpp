@@ -69,7 +69,7 @@ int runImport(const QStringList& args)
         U::printerVars.set(connection.keyAt(i), connection.value(connection.keyAt(i)));
 
     const QString rebuilt = U::installQueueName(U::recordConnectionKind());
-    if (rebuilt.compare(queue, Qt::CaseInsensitive) != 0)
+    if (!cv::sameQueueName(rebuilt, queue))
         return fail(QStringLiteral("these settings would make the queue %1, not %2").arg(rebuilt, queue));
     if (const QString refused = cv::dev::holdCredentials(); !refused.isEmpty())
         return fail(refused);
