@@ -96,6 +96,12 @@ QString PrivilegedShell::notAllowedText()
                           "Ask an administrator to add it to the sudo group.");
 }
 
+QString PrivilegedShell::ruleRefusesText()
+{
+    return QStringLiteral("Your sudo rule does not allow the administrator commands this utility needs. They run "
+                          "through /bin/sh, so the rule must allow all commands, as the sudo group's does.");
+}
+
 PrivilegedShell& PrivilegedShell::instance()
 {
     static SudoShell platformShell;
@@ -125,6 +131,13 @@ CommandResult SudoShell::notAllowed()
 {
     CommandResult r = refused();
     r.output = notAllowedText();
+    return r;
+}
+
+CommandResult SudoShell::ruleRefuses()
+{
+    CommandResult r = refused();
+    r.output = ruleRefusesText();
     return r;
 }
 
@@ -205,7 +218,18 @@ CommandResult SudoShell::run(const QString& line, const QString& user, const QSt
     QStringList args = sudoPrefix();
     args << QStringLiteral("--") << SystemPaths::instance().tool(Tool::Sh) << QStringLiteral("-c")
          << environmentExports() + line;
-    return CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, sudoOptions(handOver));
+    CommandResult r = CommandRunner::run(SystemPaths::instance().tool(Tool::Sudo), args, sudoOptions(handOver));
+    // sudo's own refusal of the command (the command never ran): the rule
+    // allows other commands than the shell, or none at all.
+    static const QRegularExpression notThisCommand(QStringLiteral("(^|\\n)Sorry, user .+ is not allowed to execute '"));
+    static const QRegularExpression noRule(
+        QStringLiteral("(^|\\n)(Sorry, user .+ may not run sudo on |.+ is not in the sudoers file|"
+                       "(User )?.+ is not allowed to run sudo on )"));
+    if (!r.ok() && notThisCommand.match(r.output).hasMatch())
+        return ruleRefuses();
+    if (!r.ok() && noRule.match(r.output).hasMatch())
+        return notAllowed();
+    return r;
 }
 
 } // namespace cv

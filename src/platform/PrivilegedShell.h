@@ -20,6 +20,9 @@ public:
     // The text that marks an account the system does not let run commands as
     // administrator, whatever password it gives.
     static QString notAllowedText();
+    // The text that marks an account whose sudo rule allows some commands
+    // but not the shell the administrator commands run through.
+    static QString ruleRefusesText();
 
     // Proves the credentials with a command that changes nothing. A refusal
     // gives the refusal text as output and a non-zero exit status; an account
@@ -72,8 +75,10 @@ private:
 // with the password handed over through sudo's askpass program (see
 // PasswordHandOver) and an empty standard input for the command. A user
 // name other than the account that runs the program is refused, since sudo
-// authenticates that account. When the program already runs as root (and no
-// sudo program was set through CORVANTIS_SUDO), lines run directly.
+// authenticates that account. A line that sudo refuses to run (a rule that
+// allows only some commands) gives the rule-refuses text. When the program
+// already runs as root (and no sudo program was set through CORVANTIS_SUDO),
+// lines run directly.
 class SudoShell final : public PrivilegedShell {
 public:
     CommandResult check(const QString& user, const QString& password) override;
@@ -83,6 +88,7 @@ public:
     static bool runsDirectly();
     static CommandResult refused();
     static CommandResult notAllowed();
+    static CommandResult ruleRefuses();
     // The options for a sudo run whose password comes from the askpass
     // program (exposed for the authorization shell, which starts tools the
     // same way).

@@ -152,6 +152,7 @@ QString SystemPaths::filtersFolder() const { return driverFolder() + QStringLite
 QString SystemPaths::frameworksFolder() const { return driverFolder() + QStringLiteral("Frameworks/"); }
 QString SystemPaths::iconsFolder() const { return driverFolder() + QStringLiteral("Icons/"); }
 QString SystemPaths::ppdFolder() const { return driverFolder() + QStringLiteral("PPDS/"); }
+QString SystemPaths::queueLockFile() const { return driverFolder() + QStringLiteral("PPDS.lock"); }
 QString SystemPaths::utilityFolder() const { return driverFolder() + QStringLiteral("Utility/"); }
 QString SystemPaths::pdeBundle() const { return driverFolder() + QStringLiteral("CorvantisPDE.bundle"); }
 QString SystemPaths::supportFolder() const { return underRoot(QString::fromLatin1(kSupportFolder)); }
@@ -235,6 +236,7 @@ QList<QPair<QString, QString>> SystemPaths::all() const
         {QStringLiteral("frameworksFolder"), frameworksFolder()},
         {QStringLiteral("iconsFolder"), iconsFolder()},
         {QStringLiteral("ppdFolder"), ppdFolder()},
+        {QStringLiteral("queueLockFile"), queueLockFile()},
         {QStringLiteral("utilityFolder"), utilityFolder()},
         {QStringLiteral("pdeBundle"), pdeBundle()},
         {QStringLiteral("supportFolder"), supportFolder()},

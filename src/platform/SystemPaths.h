@@ -46,6 +46,9 @@ public:
     QString frameworksFolder() const;
     QString iconsFolder() const;
     QString ppdFolder() const;          // /Library/Printers/Corvantis/PPDS/
+    // The lock of the PPD copies (see QueueLock), beside their folder in the
+    // driver folder, which only root may write into.
+    QString queueLockFile() const;      // /Library/Printers/Corvantis/PPDS.lock
     QString utilityFolder() const;
     QString pdeBundle() const;          // no trailing "/"
     QString supportFolder() const;      // /Library/Application Support/Corvantis/

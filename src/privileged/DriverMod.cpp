@@ -210,6 +210,36 @@ bool setMode(const QString& path, const QString& mode, bool recursive)
         + QLatin1Char(' ') + shellQuote(noSlash(path)));
 }
 
+void fail(const QString& text)
+{
+    fileErrors.append(text);
+}
+
+// The lock of the queues' PPD copies (see QueueLock): a file of root and the
+// printer-admin group with mode 0660, so that no other account can hold it.
+// Anything else at its name (a link, a file others may open or with a second
+// name) is replaced. The driver folder it lies in is root's alone.
+void makeQueueLock()
+{
+    const QString lock = paths().queueLockFile();
+    const QString folder = paths().driverFolder();
+    if (!QFileInfo(noSlash(folder)).isDir() || isLink(folder))
+        return;
+    const Ids ids = idsOf(rootAdmin());
+    struct stat st { };
+    if (ids.known && ::lstat(encoded(lock).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ids.uid
+        && st.st_gid == ids.gid && (st.st_mode & 07777) == 0660 && st.st_nlink == 1)
+        return;
+    // noclobber: the new file is made where no entry is, never through a link.
+    const QString quoted = shellQuote(lock);
+    const QString line = tool(Tool::Rm) + QStringLiteral(" -f ") + quoted
+        + QStringLiteral(" && (umask 117 && set -C && : > ") + quoted + QStringLiteral(") && ") + tool(Tool::Chown)
+        + QLatin1Char(' ') + shellQuote(rootAdmin()) + QLatin1Char(' ') + quoted + QStringLiteral(" && ")
+        + tool(Tool::Chmod) + QStringLiteral(" 660 ") + quoted;
+    if (!secure(line))
+        fail(QStringLiteral("Could not create Printers/Corvantis/PPDS.lock"));
+}
+
 struct Part {
     const char* name;
     QString installed; // compared, removed, owner and mode set
@@ -271,11 +301,6 @@ Part partFor(const QString& name)
         if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return p;
     return Part { nullptr, {}, {}, {}, {}, nullptr, nullptr, nullptr, {} };
-}
-
-void fail(const QString& text)
-{
-    fileErrors.append(text);
 }
 
 // The mode of an installed part. The USB backend runs as root under CUPS,
@@ -579,6 +604,7 @@ void makeFolders()
 
     for (const Folder& f : rest)
         make(f);
+    makeQueueLock();
     // The user's own agent folder is made as the user.
     const QString agents = p.launchAgentFolder();
     if (MainMod::NotNilAndDoesntExist(agents) && !QDir().mkpath(agents))

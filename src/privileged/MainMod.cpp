@@ -1,5 +1,6 @@
 #include "privileged/MainMod.h"
 
+#include "platform/DialogService.h"
 #include "platform/PrintSystem.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
@@ -42,7 +43,8 @@ QString getUser() { return UserAccounts::loginName(); }
 bool isRefusal(const QString& output)
 {
     return output.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive)
-        || output.contains(PrivilegedShell::notAllowedText(), Qt::CaseInsensitive);
+        || output.contains(PrivilegedShell::notAllowedText(), Qt::CaseInsensitive)
+        || output.contains(PrivilegedShell::ruleRefusesText(), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -68,7 +70,14 @@ CommandResult doSecureShellResult(const QString& line)
         r.started = true;
         return r;
     }
-    return PrivilegedShell::instance().run(line, *c.userName, *c.userPass);
+    CommandResult r = PrivilegedShell::instance().run(line, *c.userName, *c.userPass);
+    // Every further command is refused the same way: the user is told why
+    // once, before the failures of the commands that follow.
+    if (r.output == PrivilegedShell::ruleRefusesText() && !c.ruleRefusalShown) {
+        c.ruleRefusalShown = true;
+        DialogService::instance().message(PrivilegedShell::ruleRefusesText());
+    }
+    return r;
 }
 
 QString doSecureShellString(const QString& line) { return doSecureShellResult(line).output; }

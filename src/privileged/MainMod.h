@@ -22,9 +22,16 @@ struct Credentials {
     QString currentUser;
     // Set when the prompt's Quit ran.
     bool quiter = false;
+    // Set once the user was told that the sudo rule refuses the commands.
+    bool ruleRefusalShown = false;
 
     bool held() const { return userName.has_value() && userPass.has_value(); }
-    void forget() { userName.reset(); userPass.reset(); }
+    void forget()
+    {
+        userName.reset();
+        userPass.reset();
+        ruleRefusalShown = false;
+    }
 };
 Credentials& credentials();
 
@@ -39,6 +46,9 @@ QString getUser();
 // Runs one complete shell command line with administrator rights. Every
 // piece of outside text in the line must already be quoted with shellQuote.
 // When no credentials are held, the administrator prompt is shown first.
+// When sudo refuses the command because the account's rule does not allow it,
+// the user is told so once for the credentials held (a message), and the
+// output is PrivilegedShell::ruleRefusesText().
 // False only when the output is a refusal (see isRefusal).
 bool doSecureShell(const QString& line);
 // Same, giving the output text unchanged.

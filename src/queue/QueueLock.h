@@ -4,10 +4,15 @@
 
 // Changes of the queues' PPD copies are serialised: a rebuild, the settling
 // of one cut short, reading a copy back and the clean-up of copies each hold
-// this lock. It is a lock (flock) on the PPD folder itself, which the
-// printer-admin group may write into but cannot remove or replace, so no
-// entry another account puts into the folder can stand in for it. A process
-// that holds it may take it again; a process that finds another holding it
+// this lock. It is a lock (flock) on the file SystemPaths::queueLockFile(),
+// beside the PPD folder in the driver folder, which only root may write into.
+// The file belongs to root and the printer-admin group (under a private root,
+// to the accounts its owner stands in for) with mode 0660, so no other
+// account can open it, let alone hold the lock. It is opened without
+// following a link and taken only when it is such a file with one name. The
+// start-up install of the driver's parts makes it; a process of root (or of
+// the private root's owner) makes it when it is missing. A process that
+// holds the lock may take it again; a process that finds another holding it
 // waits, up to kQueueLockWaitMs, then gives up with a message.
 namespace cv::UtilityMod {
 

@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <atomic>
 #include <cerrno>
@@ -393,6 +394,9 @@ TEST_F(Adjust, FullDiskKeepsTheEarlierExportAndSaysWhy)
 
 // The same on a real full disk: cv-dev export to a small tmpfs that is full
 // (mounted in a private mount namespace; skipped where that is not allowed).
+// cv-dev runs outside that namespace, as the test's own account, and reaches
+// the tmpfs through the namespace's root (/proc/<pid>/root): inside it the
+// owners of the queues' lock would not be those of this computer.
 TEST_F(Adjust, CvDevExportOnAFullTmpfsKeepsTheEarlierFile)
 {
     installShop(tenSizes());
@@ -401,20 +405,31 @@ TEST_F(Adjust, CvDevExportOnAFullTmpfsKeepsTheEarlierFile)
     const QString script = QStringLiteral("mount -t tmpfs -o size=16k cvfull \"$1\" || exit 77\n"
                                           "printf 'earlier export' > \"$1/k.PPrf\"\n"
                                           "dd if=/dev/zero of=\"$1/fill\" bs=1024 count=64 2>/dev/null\n"
-                                          "\"$2\" export ShopPrinter --out \"$1/k.PPrf\"\n"
-                                          "rc=$?\n"
-                                          "printf '\\n[%s]' \"$(cat \"$1/k.PPrf\")\"\n"
-                                          "exit $rc\n");
+                                          "echo \"ready $$\"\n"
+                                          "read -r done\n"
+                                          "printf '[%s]' \"$(cat \"$1/k.PPrf\")\"\n");
+    QProcess holder;
+    holder.start("unshare", { "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", mount });
+    ASSERT_TRUE(holder.waitForStarted(60000));
+    QByteArray ready;
+    while (!ready.contains('\n') && holder.state() == QProcess::Running && holder.waitForReadyRead(60000))
+        ready += holder.readAllStandardOutput();
+    if (!ready.startsWith("ready ")) {
+        holder.waitForFinished(60000);
+        GTEST_SKIP() << "no private tmpfs here: " << holder.readAllStandardError().toStdString();
+    }
+    const QString inside = QStringLiteral("/proc/%1/root").arg(QString::fromLatin1(ready.mid(6).trimmed())) + mount;
     cv::RunOptions options;
     options.mergeErrors = false;
-    const auto run = cv::CommandRunner::run("unshare",
-        { "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", mount, CV_BUNDLE_BIN "/cv-dev" }, options);
-    if (!run.started || run.exitCode == 77 || run.errorOutput.contains("unshare:"))
-        GTEST_SKIP() << "no private tmpfs here: " << run.errorOutput.toStdString();
+    const auto run
+        = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", inside + "/k.PPrf" }, options);
+    holder.write("done\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(60000));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << run.errorOutput.toStdString();
-    EXPECT_TRUE(run.output.endsWith("[earlier export]")) << run.output.toStdString();
+    EXPECT_TRUE(holder.readAllStandardOutput().endsWith("[earlier export]"));
 }
 
 // A pipe, a folder, a device and a huge file named like a settings file: each

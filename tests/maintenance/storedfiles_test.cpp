@@ -28,6 +28,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -939,8 +941,8 @@ TEST_F(StoredFiles, HeldLockRefusesWithAMessage)
     ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
     UM::printerVars.setText("Location", "Cellar");
 
-    const QString folder = cv::SystemPaths::instance().ppdFolder();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString lock = cv::SystemPaths::instance().queueLockFile();
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     UM::testing::setQueueLockWait(100);
@@ -964,6 +966,205 @@ TEST_F(StoredFiles, HeldLockRefusesWithAMessage)
     EXPECT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
     EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("Location=Cellar;"));
     EXPECT_EQ(UM::comparableText(fileBytes(m_copy)), UM::comparableText(schedulerPpd("ShopPrinter")));
+}
+
+namespace {
+
+// The owners the lock file must have, as numbers.
+std::pair<uid_t, gid_t> lockOwners()
+{
+    const cv::SystemPaths& paths = cv::SystemPaths::instance();
+    const passwd* pw = ::getpwnam(paths.rootUser().toLocal8Bit().constData());
+    const group* gr = ::getgrnam(paths.adminGroup().toLocal8Bit().constData());
+    EXPECT_TRUE(pw && gr);
+    return { pw ? pw->pw_uid : uid_t(-1), gr ? gr->gr_gid : gid_t(-1) };
+}
+
+// A file that is the lock file in all but what `kind` says.
+void makeLockEntry(const QString& path, const QString& kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());
+    ::rmdir(name.constData());
+    const auto [uid, gid] = lockOwners();
+    auto wholeFile = [&](const QByteArray& at, mode_t mode) {
+        const int fd = ::open(at.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << at.constData();
+        EXPECT_EQ(::fchown(fd, uid, gid), 0);
+        EXPECT_EQ(::fchmod(fd, mode), 0);
+        ::close(fd);
+    };
+    if (kind == "link") {
+        const QByteArray target = QFile::encodeName(QFileInfo(path).absolutePath() + "/elsewhere");
+        ::unlink(target.constData());
+        wholeFile(target, 0660);
+        ASSERT_EQ(::symlink(target.constData(), name.constData()), 0);
+    } else if (kind == "open to others") {
+        wholeFile(name, 0666);
+    } else if (kind == "second name") {
+        wholeFile(name, 0660);
+        const QByteArray other = QFile::encodeName(QFileInfo(path).absolutePath() + "/second");
+        ::unlink(other.constData());
+        ASSERT_EQ(::link(name.constData(), other.constData()), 0);
+    } else if (kind == "folder") {
+        ASSERT_EQ(::mkdir(name.constData(), 0770), 0);
+    } else if (kind == "pipe") {
+        ASSERT_EQ(::mkfifo(name.constData(), 0660), 0);
+    } else if (kind == "another account's") {
+        wholeFile(name, 0660);
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::chown(name.constData(), nobody->pw_uid, gid), 0);
+    }
+}
+
+} // namespace
+
+// The lock is a file of root and the printer group (here the accounts the
+// private root's owner stands in for), mode 0660, beside the PPD folder. Any
+// other entry at its name (a link, a file others may open, a file with a
+// second name, a folder, a pipe, another account's file) is refused at once
+// with a message that names it: nothing is changed, and a link is never
+// followed. With the entry gone, the lock file is made again and changes go
+// through.
+TEST_F(StoredFiles, OnlyTheLockFileOfRootAndThePrinterGroupIsTaken)
+{
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
+    const QString lock = cv::SystemPaths::instance().queueLockFile();
+    const auto checkLockFile = [&] {
+        struct stat st { };
+        ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_nlink, 1u);
+        const auto [uid, gid] = lockOwners();
+        EXPECT_EQ(st.st_uid, uid);
+        EXPECT_EQ(st.st_gid, gid);
+    };
+    checkLockFile();
+    const QByteArray printing = schedulerPpd("ShopPrinter");
+    const QByteArray copy = fileBytes(m_copy);
+
+    const char* const kinds[] = { "link", "open to others", "second name", "folder", "pipe", "another account's" };
+    for (const QString kind : kinds) {
+        if (kind == "another account's" && ::geteuid() != 0)
+            continue; // only root can give a file away
+        SCOPED_TRACE(kind.toStdString());
+        makeLockEntry(lock, kind);
+        {
+            const UM::QueueLock held;
+            EXPECT_FALSE(held.held());
+            EXPECT_TRUE(held.problem().contains(lock)) << held.problem().toStdString();
+            EXPECT_TRUE(held.problem().contains("Nothing was changed")) << held.problem().toStdString();
+        }
+        UM::printerVars.setText("Location", "Cellar");
+        QString why;
+        EXPECT_FALSE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why));
+        EXPECT_TRUE(why.contains(lock)) << why.toStdString();
+        EXPECT_EQ(schedulerPpd("ShopPrinter"), printing);
+        EXPECT_EQ(fileBytes(m_copy), copy);
+        if (kind == "link") {
+            // The link's target was neither locked nor changed.
+            const QString target = QFileInfo(lock).absolutePath() + "/elsewhere";
+            EXPECT_EQ(QFileInfo(target).size(), 0);
+            const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            ::close(fd);
+        }
+        QFile::remove(lock);
+        ::rmdir(QFile::encodeName(lock).constData());
+        QFile::remove(QFileInfo(lock).absolutePath() + "/second");
+    }
+    // Gone: made again as it must be, and the change goes through.
+    QString why;
+    EXPECT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
+    EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("Location=Cellar;"));
+    checkLockFile();
+}
+
+// An account outside the printer group (nobody) can open neither the lock
+// file nor hold the changes back by any lock on the PPD folder: while it
+// tries, a rebuild goes through at once.
+TEST_F(StoredFiles, AnAccountOutsideThePrinterGroupCannotHoldChangesBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another account (nobody) needs root; run as root, this test does";
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    ASSERT_EQ(UM::readBackQueue("ShopPrinter"), 0);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const QByteArray lock = QFile::encodeName(cv::SystemPaths::instance().queueLockFile());
+    const QByteArray folder = QFile::encodeName(cv::SystemPaths::instance().ppdFolder());
+    const QByteArray driverFolder = QFile::encodeName(cv::SystemPaths::instance().driverFolder());
+    int report[2];
+    int release[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As nobody: every lock it can get, held until the test says.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        char got[3] = { '-', '-', '-' };
+        for (const int flags : { O_RDWR, O_RDONLY, O_WRONLY }) {
+            const int fd = ::open(lock.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                got[0] = 'L';
+        }
+        const int f = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (f >= 0 && ::flock(f, LOCK_EX | LOCK_NB) == 0)
+            got[1] = 'F';
+        const int d = ::open(driverFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (d >= 0 && ::flock(d, LOCK_EX | LOCK_NB) == 0)
+            got[2] = 'D';
+        if (::write(report[1], got, sizeof got) != ssize_t(sizeof got))
+            ::_exit(3);
+        char done;
+        while (::read(release[0], &done, 1) < 0 && errno == EINTR) { }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(release[0]);
+    char got[3] = {};
+    ASSERT_EQ(::read(report[0], got, sizeof got), ssize_t(sizeof got));
+    EXPECT_EQ(got[0], '-') << "nobody holds the lock file";
+
+    UM::testing::setQueueLockWait(100);
+    UM::printerVars.setText("Location", "Cellar");
+    QString why;
+    EXPECT_TRUE(cv::maintenance::installQueue(UM::recordConnectionKind(), false, &why)) << why.toStdString();
+    EXPECT_TRUE(schedulerPpd("ShopPrinter").contains("Location=Cellar;"));
+    UM::testing::setQueueLockWait(0);
+
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(report[0]);
+    ::close(release[1]);
+}
+
+// A lock refusal is all that an import says: nothing about the queue's
+// settings, which were never read.
+TEST_F(StoredFiles, ALockRefusalIsAllTheImportSays)
+{
+    cv::test::FakeSudo sudo("pw");
+    UM::SetDriverTypeFor(UM::buildEdition()); // cv-dev takes only its own edition's files
+    installShop({ cv::LabelSize("4 x 6", 4, 6, false) });
+    const QString settings = exportedFile();
+    const QByteArray printing = schedulerPpd("ShopPrinter");
+    const QString lock = cv::SystemPaths::instance().queueLockFile();
+    makeLockEntry(lock, "link");
+    const cv::CommandResult r = cvDev({ "import", settings, "ShopPrinter" });
+    EXPECT_NE(r.exitCode, 0);
+    const QStringList lines = r.output.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1) << r.output.toStdString();
+    EXPECT_TRUE(lines.first().contains(lock + " is a link")) << r.output.toStdString();
+    EXPECT_EQ(schedulerPpd("ShopPrinter"), printing);
 }
 
 // ---- A queue the scheduler treats as remote ---------------------------------------------------

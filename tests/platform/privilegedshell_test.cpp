@@ -1,3 +1,4 @@
+#include "platform/DialogService.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/SystemPaths.h"
 #include "platform/UserAccounts.h"
@@ -215,6 +216,58 @@ TEST(SudoShell, AnAccountWithoutASudoRuleIsToldSoNotThatThePasswordIsWrong)
         EXPECT_TRUE(MainMod::isRefusal(r.output));
     }
     EXPECT_NE(PrivilegedShell::notAllowedText(), PrivilegedShell::refusalText());
+}
+
+// A rule that allows only some commands (say, the print tools): sudo -v
+// passes, but the shell every administrator command runs through is refused.
+// That is said in plain words, under either kind of rule; a wrong password
+// still gets the refusal text.
+TEST(SudoShell, ARuleThatDoesNotAllowTheShellIsToldSo)
+{
+    for (const auto rule : test::FakeSudo::kRules) {
+        SCOPED_TRACE(test::FakeSudo::describe(rule));
+        test::FakeSudo sudo(kPassword, rule);
+        sudo.restrictRule();
+        SudoShell shell;
+        const QString me = UserAccounts::loginName();
+        EXPECT_TRUE(shell.check(me, kPassword).ok());
+        const QString sentinel = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const CommandResult r = shell.run(QStringLiteral("touch ") + shellQuote(sentinel), me, kPassword);
+        EXPECT_EQ(r.output, PrivilegedShell::ruleRefusesText());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_FALSE(QFile::exists(sentinel)) << "a refused command ran";
+        EXPECT_TRUE(MainMod::isRefusal(r.output));
+        if (rule == test::FakeSudo::Rule::AsksForPassword) {
+            EXPECT_EQ(
+                shell.run(QStringLiteral("true"), me, QStringLiteral("wrong")).output, PrivilegedShell::refusalText());
+        }
+    }
+    EXPECT_TRUE(PrivilegedShell::ruleRefusesText().contains("/bin/sh"));
+}
+
+// Through the administrator service, the user is told once, however many
+// commands are refused, and again only for new credentials.
+TEST(MainMod, ARuleThatDoesNotAllowTheShellIsToldOnce)
+{
+    test::FakeSudo sudo(kPassword);
+    sudo.restrictRule();
+    struct Recording final : DialogService {
+        QStringList messages;
+        void message(const QString& text, const QString&) override { messages << text; }
+        int ask(const Question& q) override { return q.cancelButton; }
+    } dialogs;
+    DialogService::install(&dialogs);
+    {
+        HeldCredentials held(UserAccounts::loginName(), kPassword);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(MainMod::doSecureShell(QStringLiteral("true")));
+        EXPECT_FALSE(MainMod::ShellMakeFolder(QDir::temp().filePath(QStringLiteral("never-made"))));
+        EXPECT_EQ(dialogs.messages, QStringList { PrivilegedShell::ruleRefusesText() });
+    }
+    HeldCredentials again(UserAccounts::loginName(), kPassword);
+    EXPECT_FALSE(MainMod::doSecureShell(QStringLiteral("true")));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    DialogService::install(nullptr);
 }
 
 TEST(SudoShell, PasswordNeverInArgvOrEnvironment)

@@ -1,3 +1,4 @@
+#include "platform/DialogService.h"
 #include "platform/PrivilegedShell.h"
 #include "platform/UserAccounts.h"
 #include "privileged/MainMod.h"
@@ -127,6 +128,30 @@ TEST_F(AskwinTest, AccountWithoutSudoIsToldSo)
     EXPECT_FALSE(MainMod::credentials().held());
     EXPECT_EQ(w->Label1->text(), PrivilegedShell::notAllowedText());
     EXPECT_TRUE(w->Label1->styleSheet().contains(QStringLiteral("255, 0, 0")));
+}
+
+// The right password of an account whose sudo rule allows only some
+// commands: sudo -v passes, but no administrator command would run. The
+// prompt says so in plain words, once, in its own label, and stays.
+TEST_F(AskwinTest, ARuleThatDoesNotAllowTheCommandsIsToldSo)
+{
+    sudo.restrictRule();
+    struct Recording final : DialogService {
+        QStringList messages;
+        void message(const QString& text, const QString&) override { messages << text; }
+        int ask(const Question& q) override { return q.cancelButton; }
+    } dialogs;
+    DialogService::install(&dialogs);
+    typePassword(kPassword);
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    DialogService::install(nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(MainMod::credentials().held());
+    EXPECT_EQ(w->Label1->text(), PrivilegedShell::ruleRefusesText());
+    EXPECT_TRUE(w->Label1->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    EXPECT_LE(w->Label1->heightForWidth(w->Label1->width()), w->Label1->height()) << "the text does not fit";
+    EXPECT_EQ(dialogs.messages, QStringList());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(AskwinTest, ClosingFromTheWindowManagerQuits)

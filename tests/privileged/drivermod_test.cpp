@@ -19,6 +19,8 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -393,6 +395,66 @@ TEST_F(DriverInstall, MakeFoldersAndEnableWriting)
     DriverMod::enableWriting(p.ppdFolder());
     EXPECT_EQ(commandsSince(before), QStringList());
     EXPECT_EQ(dialogs.messages, QStringList());
+}
+
+// The lock of the PPD copies is made with the folders: a file of root and
+// the printer group (here the accounts the private root's owner stands in
+// for), mode 0660, one name. A link or a file others may open at its name is
+// replaced, never followed; a right one is left alone.
+TEST_F(DriverInstall, QueueLockIsMadeAsAFileOfRootAndThePrinterGroup)
+{
+    DriverMod::makeFolders();
+    const SystemPaths& p = SystemPaths::instance();
+    const QString lock = p.queueLockFile();
+    const passwd* pw = ::getpwnam(p.rootUser().toLocal8Bit().constData());
+    const group* gr = ::getgrnam(p.adminGroup().toLocal8Bit().constData());
+    ASSERT_TRUE(pw && gr);
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = gr->gr_gid;
+    auto expectLockFile = [&] {
+        struct stat st { };
+        ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_uid, uid);
+        EXPECT_EQ(st.st_gid, gid);
+        EXPECT_EQ(st.st_nlink, 1u);
+    };
+    expectLockFile();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join('|').toStdString();
+
+    const QString target = root.writeFile("elsewhere/target", "keep\n", 0644);
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QFile::link(target, lock));
+    DriverMod::makeFolders();
+    expectLockFile();
+    EXPECT_EQ(DriverMod::modeOf(target), "644");
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), "keep\n");
+
+    ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0666), 0);
+    DriverMod::makeFolders();
+    expectLockFile();
+    const int before = sudo.calls().size();
+    DriverMod::makeFolders();
+    EXPECT_EQ(commandsSince(before), QStringList());
+}
+
+// A sudo rule that allows only some commands (the print tools, say) refuses
+// every administrator command of the install. The user is told so once, in
+// plain words, before any other message; never that the password was wrong.
+TEST_F(DriverInstall, ARuleThatDoesNotAllowTheCommandsIsToldOnceFirst)
+{
+    sudo.restrictRule();
+    DriverMod::makeFolders();
+    DriverMod::installDriverParts();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.first(), PrivilegedShell::ruleRefusesText());
+    EXPECT_EQ(dialogs.messages.count(PrivilegedShell::ruleRefusesText()), 1)
+        << dialogs.messages.join('|').toStdString();
+    EXPECT_FALSE(dialogs.messages.join('|').contains(PrivilegedShell::refusalText()));
+    EXPECT_EQ(ui.quits, 1);
 }
 
 namespace {

@@ -43,6 +43,11 @@ void FakeSudo::denyAccount()
     QFile(m_dir.path() + QStringLiteral("/norule")).open(QIODevice::WriteOnly);
 }
 
+void FakeSudo::restrictRule()
+{
+    QFile(m_dir.path() + QStringLiteral("/restricted")).open(QIODevice::WriteOnly);
+}
+
 QStringList FakeSudo::calls() const
 {
     QFile f(m_dir.path() + QStringLiteral("/calls.log"));

@@ -30,6 +30,10 @@ public:
     // From now on the account has no sudo rule: sudo refuses it whatever
     // the password.
     void denyAccount();
+    // From now on the account's rule allows only some commands (say, the
+    // print tools), none of which is the shell: sudo -v passes, and every
+    // command is refused after the password, as sudo refuses it.
+    void restrictRule();
     // The argument lists of every call so far, one line each.
     QStringList calls() const;
 

@@ -6,7 +6,8 @@
 # the askpass program named by SUDO_ASKPASS (run with the prompt as its
 # argument, its first output line taken), with -S from standard input.
 # Under a rule without password ("nopasswd" beside this script) it asks for
-# nothing and reads nothing. Neither the askpass program nor CMD gets a
+# nothing and reads nothing; under a rule that allows only some commands
+# ("restricted") it refuses every command, as sudo refuses the shell. Neither the askpass program nor CMD gets a
 # descriptor above standard error, as under sudo.
 # Commands run as the calling user: under a private root the owners its
 # owner stands in for are that user's (see SystemPaths), so owner changes work.
@@ -77,6 +78,13 @@ if [ -e "$dir/norule" ]; then
 fi
 if [ "$validate" -eq 1 ]; then
   exit 0
+fi
+# A rule that allows some commands only ("restricted" beside this script),
+# as sudo answers it: -v passes; a command the rule does not name is refused
+# after the password was checked, and never runs.
+if [ -e "$dir/restricted" ]; then
+  echo "Sorry, user ${USER:-$(id -un)} is not allowed to execute '$*' as root on $(uname -n)." >&2
+  exit 1
 fi
 exec /bin/bash -c "$closer" closer /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   HOME="$HOME" LOGNAME="${LOGNAME:-root}" USER="${USER:-root}" SHELL=/bin/sh "$@"

@@ -10,6 +10,7 @@
 #include "privileged/MainMod.h"
 #include "queue/PendingCopy.h"
 #include "queue/QueueInstall.h"
+#include "queue/QueueLock.h"
 #include "settings/UtilityMod.h"
 
 #include <QThread>
@@ -54,8 +55,14 @@ int runImport(const QStringList& args)
     const QString queue = U::schedulerName(args.at(1));
     if (cv::PrintSystem::Action::silent())
         return fail(cv::PrintSystem::silenceText() + QStringLiteral(" Nothing was changed."));
-    if (U::readBackQueue(queue) != 0)
-        return fail(QStringLiteral("the queue %1 has no settings to keep its connection from").arg(queue));
+    {
+        // When the lock is refused, that is all that happened.
+        const U::QueueLock lock;
+        if (!lock.held())
+            return fail(lock.problem());
+        if (U::readBackQueue(queue) != 0)
+            return fail(QStringLiteral("the queue %1 has no settings to keep its connection from").arg(queue));
+    }
     static const char* const connectionKeys[]
         = { "Connection", "Backend", "Address", "QueueName", "DefaultQueue", "Name", "isShared" };
     cv::PrinterVars connection;

@@ -219,11 +219,14 @@ void askwin::PushButton1_Action()
     c.userPass = EditField1[0]->text();
     c.userName = EditField1[1]->text();
     c.currentUser = MainMod::getUser();
-    // A check that changes nothing: the shell proves the credentials.
-    const QString out = MainMod::doSecureShellString(QStringLiteral("true"));
-    // No password helps an account that may not use sudo: say so, not that
-    // the password was wrong.
-    const bool notAllowed = out.contains(PrivilegedShell::notAllowedText());
+    // A check that changes nothing, run as every administrator command runs:
+    // the shell proves the credentials, and that the sudo rule lets the
+    // commands run.
+    const QString out = PrivilegedShell::instance().run(QStringLiteral("true"), *c.userName, *c.userPass).output;
+    // No password helps an account that may not use sudo, or whose rule
+    // does not allow the commands: say so, not that the password was wrong.
+    const bool ruleRefuses = out.contains(PrivilegedShell::ruleRefusesText());
+    const bool notAllowed = ruleRefuses || out.contains(PrivilegedShell::notAllowedText());
     if (notAllowed || out.contains(QLatin1String(MainMod::kRefusalText), Qt::CaseInsensitive)
         || out.contains(QLatin1String("Sorry, try again."), Qt::CaseInsensitive)) {
         c.forget();
@@ -234,7 +237,7 @@ void askwin::PushButton1_Action()
         Label1->setFont(f);
         Label1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
         Label1->setText(notAllowed
-                ? PrivilegedShell::notAllowedText()
+                ? (ruleRefuses ? PrivilegedShell::ruleRefusesText() : PrivilegedShell::notAllowedText())
                 : shown(QLatin1String(MainMod::kRefusalText) + QStringLiteral("\rPlease try again")));
         return;
     }
