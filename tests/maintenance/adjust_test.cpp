@@ -22,7 +22,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include <atomic>
 #include <cerrno>
@@ -394,42 +393,42 @@ TEST_F(Adjust, FullDiskKeepsTheEarlierExportAndSaysWhy)
 
 // The same on a real full disk: cv-dev export to a small tmpfs that is full
 // (mounted in a private mount namespace; skipped where that is not allowed).
-// cv-dev runs outside that namespace, as the test's own account, and reaches
-// the tmpfs through the namespace's root (/proc/<pid>/root): inside it the
-// owners of the queues' lock would not be those of this computer.
 TEST_F(Adjust, CvDevExportOnAFullTmpfsKeepsTheEarlierFile)
 {
     installShop(tenSizes());
     const QString mount = m_root.path() + "/full";
     QDir().mkpath(mount);
-    const QString script = QStringLiteral("mount -t tmpfs -o size=16k cvfull \"$1\" || exit 77\n"
-                                          "printf 'earlier export' > \"$1/k.PPrf\"\n"
-                                          "dd if=/dev/zero of=\"$1/fill\" bs=1024 count=64 2>/dev/null\n"
-                                          "echo \"ready $$\"\n"
-                                          "read -r done\n"
-                                          "printf '[%s]' \"$(cat \"$1/k.PPrf\")\"\n");
-    QProcess holder;
-    holder.start("unshare", { "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", mount });
-    ASSERT_TRUE(holder.waitForStarted(60000));
-    QByteArray ready;
-    while (!ready.contains('\n') && holder.state() == QProcess::Running && holder.waitForReadyRead(60000))
-        ready += holder.readAllStandardOutput();
-    if (!ready.startsWith("ready ")) {
-        holder.waitForFinished(60000);
-        GTEST_SKIP() << "no private tmpfs here: " << holder.readAllStandardError().toStdString();
-    }
-    const QString inside = QStringLiteral("/proc/%1/root").arg(QString::fromLatin1(ready.mid(6).trimmed())) + mount;
+    // The folder, then the command that exports (cv-dev, or cv-dev in a user
+    // namespace of its own).
+    const QString script = QStringLiteral("m=$1; shift\n"
+                                          "mount -t tmpfs -o size=16k cvfull \"$m\" || exit 77\n"
+                                          "printf 'earlier export' > \"$m/k.PPrf\"\n"
+                                          "dd if=/dev/zero of=\"$m/fill\" bs=1024 count=64 2>/dev/null\n"
+                                          "\"$@\" export ShopPrinter --out \"$m/k.PPrf\"\n"
+                                          "rc=$?\n"
+                                          "printf '\\n[%s]' \"$(cat \"$m/k.PPrf\")\"\n"
+                                          "exit $rc\n");
     cv::RunOptions options;
     options.mergeErrors = false;
-    const auto run
-        = cv::CommandRunner::run(CV_BUNDLE_BIN "/cv-dev", { "export", "ShopPrinter", "--out", inside + "/k.PPrf" }, options);
-    holder.write("done\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(60000));
+    // Root mounts in a mount namespace alone. An ordinary account becomes
+    // root of a user namespace to mount, and cv-dev runs in one more inside
+    // it where the account has its own numbers again: there the private
+    // root's owner, who stands in for root and the printer-admin group, and
+    // the owners of the queues' lock are those of this computer.
+    QStringList unshare { "--mount", "sh", "-c", script, "sh", mount };
+    if (::geteuid() != 0) {
+        unshare = QStringList { "--user", "--map-root-user" } + unshare
+            + QStringList { "unshare", QStringLiteral("--map-user=%1").arg(::geteuid()),
+                            QStringLiteral("--map-group=%1").arg(::getegid()) };
+    }
+    unshare << CV_BUNDLE_BIN "/cv-dev";
+    const auto run = cv::CommandRunner::run("unshare", unshare, options);
+    if (!run.started || run.exitCode == 77 || run.errorOutput.contains("unshare:"))
+        GTEST_SKIP() << "no private tmpfs here: " << run.errorOutput.toStdString();
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << run.errorOutput.toStdString();
-    EXPECT_TRUE(holder.readAllStandardOutput().endsWith("[earlier export]"));
+    EXPECT_TRUE(run.output.endsWith("[earlier export]")) << run.output.toStdString();
 }
 
 // A pipe, a folder, a device and a huge file named like a settings file: each
