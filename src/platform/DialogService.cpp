@@ -8,7 +8,7 @@ namespace {
 
 class LoggingDialogs final : public DialogService {
 public:
-    void message(const QString& text, const QString& explanation) override
+    void message(const QString& text, const QString& explanation, QWidget*) override
     {
         qWarning().noquote() << "message:" << text << explanation;
     }
@@ -23,11 +23,12 @@ DialogService* g_installed = nullptr;
 
 } // namespace
 
-bool DialogService::confirm(const QString& text, const QString& explanation)
+bool DialogService::confirm(const QString& text, const QString& explanation, QWidget* owner)
 {
     Question q;
     q.text = text;
     q.explanation = explanation;
+    q.owner = owner;
     q.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
     q.defaultButton = 0;
     q.cancelButton = 1;

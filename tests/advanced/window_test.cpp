@@ -4,6 +4,8 @@
 #include "advanced/ui/AdvancedControls.h"
 #include "advanced/ui/advancedSettings.h"
 
+#include "app/ui/AppShell.h"
+#include "FocusRings.h"
 #include "mainwindow/ui/Controls.h"
 #include "mainwindow/ui/Window1.h"
 #include "ScriptedDialogs.h"
@@ -11,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -162,6 +168,7 @@ TEST(AdvancedWindow, HelpButtonsShowTheirTexts)
     setRecord(kZplModel);
     test::ScriptedDialogs dialogs;
     advancedSettings w;
+    w.show();
     QTest::mouseClick(w.darkThreshBtn, Qt::LeftButton);
     QTest::mouseClick(w.barOffBtn, Qt::LeftButton);
     ASSERT_EQ(dialogs.questions.size(), 2);
@@ -172,11 +179,37 @@ TEST(AdvancedWindow, HelpButtonsShowTheirTexts)
     EXPECT_EQ(dialogs.questions.at(0).buttons, QStringList({ "Ok" }));
     EXPECT_EQ(dialogs.questions.at(1).text, "Bar Offset");
     EXPECT_EQ(dialogs.questions.at(1).buttons, QStringList({ "Ok" }));
-    // Both with the caution icon and the message in bold.
+    // Both with the caution icon and the message in bold, over this window.
     for (const Question& q : dialogs.questions) {
         EXPECT_EQ(q.icon, DialogIcon::Caution);
         EXPECT_TRUE(q.boldText);
+        EXPECT_EQ(q.owner, &w);
     }
+}
+
+// Tab reaches every settings control, the help buttons among them (Space
+// opens their help), and each shows the program's focus ring while it has
+// the focus.
+TEST(AdvancedWindow, EveryTabStopShowsTheFocusRing)
+{
+    // The program's own style; the tests' default is the plain base style.
+    const QString base = QApplication::style()->name();
+    QApplication::setStyle(new AppStyle);
+    auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(base)); });
+    Pairs record = kZplModel;
+    record.append(qMakePair("Make", "Datamax")); // with the offsets row
+    setRecord(record);
+    test::ScriptedDialogs dialogs;
+    advancedSettings w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QStringList stops = test::tabStopsAndRings(w.saveBtn);
+    EXPECT_EQ(test::withoutRing(stops).join(", ").toStdString(), "") << stops.join(", ").toStdString();
+    for (const char* name : { "darkThreshBtn", "barOffBtn", "offLeftFld", "cutterCombo", "darkThreshSlider" }) {
+        EXPECT_TRUE(stops.contains(QLatin1String(name))) << name << " in " << stops.join(", ").toStdString();
+    }
+    EXPECT_TRUE(dialogs.questions.isEmpty());
 }
 
 // The maintenance tab's entry point: only Save writes the record and leaves

@@ -1,5 +1,6 @@
 // The shared question window, the loading window, the menu bar and the
 // application shell's wiring of the main window.
+#include "advanced/ui/advancedSettings.h"
 #include "app/AppState.h"
 #include "app/ui/answerwin.h"
 #include "app/ui/AppShell.h"
@@ -7,9 +8,15 @@
 #include "app/ui/MenuBar1.h"
 #include "app/Web.h"
 #include "discovery/ConnectionChooser.h"
+#include "discovery/ui/printerSelWindow.h"
 #include "mainwindow/ui/Controls.h"
+#include "mainwindow/ui/Window1.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "settings/UtilityMod.h"
+#include "sizes/LabelSizeList.h"
+#include "sizes/ui/editSizesWin.h"
 
+#include "OwnedBoxes.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
@@ -26,6 +33,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -381,6 +389,78 @@ TEST(MessageBoxes, CautionIconAndBoldMessage)
         EXPECT_EQ(shownIcon, c.shownIcon);
         EXPECT_EQ(shownBold, c.bold);
         EXPECT_FALSE(explanationBold);
+    }
+}
+
+// A message or question belongs to the modal window that asks it, not to
+// the main window behind it: the window manager keeps that window over the
+// main window, and once the box is answered it is still the window the user
+// works in.
+TEST(MessageBoxes, BelongToTheModalWindowThatAsks)
+{
+    test::TempRoot root;
+    UtilityMod::SetPrintSetDefaults();
+    Window1 main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    WidgetDialogs boxes;
+    boxes.setParentWindow(&main);
+    DialogService::install(&boxes);
+    auto uninstall = qScopeGuard([] { DialogService::install(nullptr); });
+    struct Case {
+        const char* window; // its object name
+        std::function<void()> open; // shows it modally, returns once it is closed
+        std::function<void(QWidget*)> raise;
+        QString text;
+    } cases[] = {
+        { "advancedSettings", [&] { advancedSettings::run(&main); },
+            [](QWidget* w) {
+                // Space on the help button, as from the keyboard.
+                auto* help = w->findChild<QPushButton*>("darkThreshBtn");
+                ASSERT_NE(help, nullptr);
+                help->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(help, Qt::Key_Space);
+            },
+            "Dark Threshold" },
+        { "editSizesWin", [&] { editSizesWin::run(&main); },
+            [](QWidget* w) {
+                auto* list = w->findChild<QTreeWidget*>("sizesLst");
+                ASSERT_NE(list, nullptr);
+                list->clearSelection();
+                w->findChild<QPushButton*>("remLblSizBtn")->click();
+            },
+            LabelSizeList::removeNoSelectionMessage() },
+        { "printerSelWindow", [&] { printerSelWindow::instance().ShowModalWithin(&main); },
+            [](QWidget* w) {
+                auto* chooser = static_cast<printerSelWindow*>(w);
+                chooser->TextField3->setText("   ");
+                chooser->nextBtn2->click();
+            },
+            QString::fromLatin1(chooser::kNeedName) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> w = QApplication::activeModalWidget();
+            ASSERT_FALSE(w.isNull());
+            auto leave = qScopeGuard([&] {
+                if (w)
+                    w->close();
+            });
+            ASSERT_EQ(w->objectName(), c.window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ran = true;
+            const test::ShownBox box = test::answerNextBox([&] { c.raise(w); });
+            ASSERT_TRUE(box.seen);
+            EXPECT_EQ(box.text, c.text.simplified());
+            EXPECT_EQ(test::windowName(box.parentWindow), c.window);
+            EXPECT_EQ(box.transientFor, w->windowHandle());
+            EXPECT_EQ(test::notOnTop(w, { &main }).toStdString(), "");
+        });
+        c.open();
+        EXPECT_TRUE(ran);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -2,12 +2,16 @@
 // wizard and maintenance roads, the close box and Escape, the repeats panel,
 // the move popover and the sections palette, the preview strip, its own
 // controls and the hidden preset authoring.
+#include "FocusRings.h"
+#include "OwnedBoxes.h"
 #include "PdfFixtures.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 #include "WindowFixtures.h"
 
 #include "app/AppState.h"
+#include "app/ui/AppShell.h"
+#include "extraction/canvas/SelectCanvasModel.h"
 #include "extraction/canvas/ui/AreasPallette.h"
 #include "extraction/canvas/ui/SelectCanvas.h"
 #include "extraction/canvas/ui/SelectControl.h"
@@ -16,6 +20,7 @@
 #include "extraction/window/ui/PreviewControl.h"
 #include "mainwindow/ui/Window1.h"
 #include "platform/ModifierSource.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
 
@@ -25,6 +30,7 @@
 #include <QComboBox>
 #include <QDial>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +41,8 @@
 #include <QSlider>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +175,7 @@ TEST_F(ExtractionWindow, SaveOnTheWizardRoad)
     ExtracWindow* w = open();
     w->saveBtn->click();
     ASSERT_EQ(m_dialogs.messages.value(0), "You need to drop an image onto the window");
+    EXPECT_EQ(m_dialogs.messageOwners.value(0), w); // over this window, not the main window
     EXPECT_EQ(ExtracWindow::current(), w);
     givePage(w);
     int notices = 0;
@@ -259,6 +268,132 @@ TEST_F(ExtractionWindow, FrameCoveringThePageNeedsNoExtraction)
     EXPECT_TRUE(m_dialogs.messages.last().endsWith("Extraction not required."));
     EXPECT_FALSE(UM::printerVars.flag("extrac"));
     EXPECT_EQ(m_main->PagePanel3->value(), WizardController::kInstall);
+}
+
+// Each message of the window belongs to it, whichever road opened it: the
+// window manager keeps it over the main window, and once the message is
+// answered it is still the window the user works in, its Cancel and Save
+// in reach. Shown as the program shows it (modal, with the widget dialog
+// service) over a main window on the screen.
+TEST_F(ExtractionWindow, MessagesBelongToTheWindowAndLeaveItOnTop)
+{
+    WidgetDialogs boxes;
+    boxes.setParentWindow(m_main.get());
+    DialogService::install(&boxes);
+    auto restore = qScopeGuard([this] { DialogService::install(&m_dialogs); });
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    UM::sizes.append(LabelSize("Large", 9, 12, false)); // a frame that covers the page
+    const QString broken = m_dir.filePath("broken.pdf");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\nno pages here\n");
+    }
+    struct Case {
+        const char* name;
+        bool maintenance;
+        std::function<void(ExtracWindow*)> raise;
+        QString text;
+        bool closes; // the window closes after the message
+    } cases[] = {
+        { "Save with no page", false, [](ExtracWindow* w) { w->saveBtn->click(); },
+            "You need to drop an image onto the window", false },
+        { "Save with no page, maintenance road", true, [](ExtracWindow* w) { w->saveBtn->click(); },
+            "You need to drop an image onto the window", false },
+        { "scale typed below 50 %", false,
+            [](ExtracWindow* w) {
+                w->scaleFld->setFocus();
+                w->scaleFld->setText("20");
+                QTest::keyClick(w->scaleFld, Qt::Key_Return);
+            },
+            "To maintain the labels readability you cannot scale it below 50%", false },
+        { "a file that cannot be shown", false,
+            [&](ExtracWindow* w) { w->SelectControl1->editCanvas()->setImageLocation(broken); }, pageLoadFailedText(),
+            false },
+        { "extraction not required", false,
+            [this](ExtracWindow* w) {
+                w->sizesPop->setCurrentIndex(w->sizesPop->findText("Large"));
+                givePage(w);
+                w->saveBtn->click();
+            },
+            extraction::saveMessage(extraction::SaveOutcome::NotRequired), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTimer::singleShot(0, [&] {
+            QPointer<ExtracWindow> w = ExtracWindow::current();
+            ASSERT_FALSE(w.isNull());
+            auto leave = qScopeGuard([&] {
+                if (w && w->isVisible())
+                    w->cancelBtn->click();
+            });
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            const test::ShownBox box = test::answerNextBox([&] { c.raise(w); });
+            ASSERT_TRUE(box.seen);
+            EXPECT_EQ(box.text, c.text.simplified());
+            EXPECT_EQ(test::windowName(box.parentWindow), "ExtracWindow");
+            if (!c.closes) {
+                ASSERT_FALSE(w.isNull());
+                EXPECT_EQ(box.transientFor, w->windowHandle());
+                EXPECT_EQ(test::notOnTop(w, { m_main.get() }).toStdString(), "");
+            }
+        });
+        if (c.maintenance)
+            showExtractionForMaintenance(m_main.get());
+        else
+            ExtracWindowHost::instance().showExtractionWindow();
+        EXPECT_TRUE(closedSoon());
+    }
+}
+
+// Tab reaches the controls of the window, whatever is open in it, and each
+// one shows the program's focus ring while it has the focus: the canvas
+// (whose arrow keys move the page), the move popover, the sections palette
+// and the repeats question among them.
+TEST_F(ExtractionWindow, EveryTabStopShowsTheFocusRing)
+{
+    // The program's own style; the tests' default is the plain base style.
+    const QString base = QApplication::style()->name();
+    QApplication::setStyle(new AppStyle);
+    auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(base)); });
+    ExtracWindow* w = open();
+    givePage(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+        std::function<QWidget*()> start;
+        QStringList reached; // stops the chain must hold
+    } states[] = {
+        { "the window", [] {}, [w] { return w->sizesPop; }, { "editCanvas", "sizesPop", "saveBtn", "cancelBtn" } },
+        { "the move popover open", [w] { w->moveBtn->click(); }, [w] { return w->moveCheck; },
+            { "moveCheck", "movePopCloseBtn" } },
+        { "sections being moved",
+            [w] {
+                w->moveCheck->click();
+                w->editSectBtn->click();
+            },
+            [w] { return w->moveBtn; }, { "editCanvas" } },
+        { "the repeats question",
+            [w] {
+                w->AreasPallette1_AreasDone();
+                w->moveCheck->click(); // Move Sections off: the repeats button is on again
+                w->repeatBtn->click();
+                w->repeatsPopPage->setCurrentIndex(0);
+            },
+            [w] { return w->repeatsYBtn; }, { "repeatsYBtn", "repeatsNBtn" } },
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        state.enter();
+        const QStringList stops = test::tabStopsAndRings(state.start());
+        EXPECT_EQ(test::withoutRing(stops).join(", ").toStdString(), "") << stops.join(", ").toStdString();
+        for (const QString& name : state.reached) {
+            EXPECT_TRUE(stops.contains(name)) << name.toStdString() << " in " << stops.join(", ").toStdString();
+        }
+    }
 }
 
 TEST_F(ExtractionWindow, RepeatsTurnOnAndOffAsTheCountsSay)

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "platform/ui/WidgetDialogs.h"
+
 namespace cv::test {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -12,15 +14,17 @@ ScriptedDialogs::~ScriptedDialogs()
     DialogService::install(nullptr);
 }
 
-void ScriptedDialogs::message(const QString& text, const QString& explanation)
+void ScriptedDialogs::message(const QString& text, const QString& explanation, QWidget* owner)
 {
     messages.append(text);
     explanations.append(explanation);
+    messageOwners.append(WidgetDialogs::ownerFor(owner, nullptr));
 }
 
 int ScriptedDialogs::ask(const Question& question)
 {
     questions.append(question);
+    questions.last().owner = WidgetDialogs::ownerFor(question.owner, nullptr);
     if (m_answers.isEmpty()) {
         ++unanswered;
         return question.cancelButton;

@@ -17,7 +17,7 @@ public:
         install(this);
     }
     ~ConsoleDialogs() override { install(nullptr); }
-    void message(const QString& text, const QString& explanation) override
+    void message(const QString& text, const QString& explanation, QWidget* = nullptr) override
     {
         err() << m_prefix << text;
         if (!explanation.isEmpty())

@@ -1,6 +1,7 @@
 #include "advanced/ui/AdvancedControls.h"
 
 #include "mainwindow/ui/DesignFont.h"
+#include "platform/ui/FocusRing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,6 +146,8 @@ void HelpButton::paintEvent(QPaintEvent*)
     g.drawEllipse(circle);
     g.setPen(QColor(0x30, 0x30, 0x30));
     g.drawText(circle, Qt::AlignCenter, QStringLiteral("?"));
+    // Space opens the help: reached with Tab, the button shows the ring.
+    FocusRing::drawFor(&g, this);
 }
 
 } // namespace cv

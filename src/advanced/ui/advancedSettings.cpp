@@ -141,10 +141,11 @@ void showSelection(QComboBox* c, int index)
     c->setCurrentIndex(index);
 }
 
-// A help text in a message with the single button "Ok".
-void showHelp(const QString& title, const QString& text)
+// A help text in a message with the single button "Ok", over `owner`.
+void showHelp(QWidget* owner, const QString& title, const QString& text)
 {
     Question q;
+    q.owner = owner;
     q.text = title;
     q.explanation = text;
     q.buttons = { QStringLiteral("Ok") };
@@ -511,14 +512,14 @@ void advancedSettings::closeEvent(QCloseEvent* event)
 
 void advancedSettings::darkThreshBtn_Action()
 {
-    showHelp(QStringLiteral("Dark Threshold"),
+    showHelp(this, QStringLiteral("Dark Threshold"),
         QStringLiteral("This setting adjusts the point at which grey is turned to black when printing as Thermal "
                        "printers can only print black and white and not grey."));
 }
 
 void advancedSettings::barOffBtn_Action()
 {
-    showHelp(QStringLiteral("Bar Offset"),
+    showHelp(this, QStringLiteral("Bar Offset"),
         QStringLiteral("This setting moves the point where the printer stops after it senses a black mark, so that "
                        "the label lines up with the tear-off edge."));
 }

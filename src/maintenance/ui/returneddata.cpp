@@ -267,7 +267,7 @@ void returneddata::deletejob(const QString& queue, const QString& job, int row)
         if (queuelist->rowCount() == 1)
             queuelist->setRowCount(0);
     } else {
-        DialogService::instance().message(QStringLiteral("Unable to delete the job"), result.error);
+        DialogService::instance().message(QStringLiteral("Unable to delete the job"), result.error, this);
     }
     // What the scheduler now says, whatever the outcome.
     refresh();
@@ -279,7 +279,7 @@ void returneddata::PushButton2_Action()
     if (result.ok)
         queuelist->setRowCount(0);
     else
-        DialogService::instance().message(QStringLiteral("Unable to delete the jobs"), result.error);
+        DialogService::instance().message(QStringLiteral("Unable to delete the jobs"), result.error, this);
     close();
 }
 
@@ -296,7 +296,7 @@ void returneddata::pauseCanv_MouseUp()
     else
         DialogService::instance().message(
             resume ? QStringLiteral("Unable to resume printer") : QStringLiteral("Unable to pause printer"),
-            result.error);
+            result.error, this);
     refresh();
     doingWheel->stop();
     doingWheel->hide();

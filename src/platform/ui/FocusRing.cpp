@@ -1,6 +1,7 @@
 #include "platform/ui/FocusRing.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace cv::FocusRing {
 
@@ -18,6 +19,17 @@ void draw(QPainter* painter, const QRectF& area)
     const qreal half = kWidth / 2.0;
     painter->drawRect(area.adjusted(half, half, -half, -half));
     painter->restore();
+}
+
+bool shown(const QWidget* control)
+{
+    return control->hasFocus() && control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void drawFor(QPainter* painter, const QWidget* control)
+{
+    if (shown(control))
+        draw(painter, QRectF(control->rect()));
 }
 
 } // namespace cv::FocusRing

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -50,21 +51,34 @@ QString wrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width
 
 } // namespace
 
-void WidgetDialogs::message(const QString& text, const QString& explanation)
+QWidget* WidgetDialogs::ownerFor(QWidget* asked, QWidget* main)
+{
+    if (asked && asked->window()->isVisible())
+        return asked->window();
+    // A box over a window behind the modal one would bring that window up
+    // over it, where the user cannot reach it until the modal one closes.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return main ? main->window() : nullptr;
+}
+
+void WidgetDialogs::message(const QString& text, const QString& explanation, QWidget* owner)
 {
     Question q;
     q.text = text;
     q.explanation = explanation;
     q.cancelButton = 0;
+    q.owner = owner;
     ask(q);
 }
 
 int WidgetDialogs::ask(const Question& question)
 {
-    QMessageBox box(m_parent);
+    QWidget* owner = ownerFor(question.owner, m_parent);
+    QMessageBox box(owner);
     // Message boxes are windows of their own and would take the platform's
     // font: they take the one of the window they speak for.
-    if (QWidget* over = m_parent ? m_parent->window() : QApplication::activeWindow())
+    if (QWidget* over = owner ? owner : QApplication::activeWindow())
         box.setFont(over->font());
     // An untitled box is titled by the application, as the window system would.
     const QString title = question.title.isEmpty() ? QGuiApplication::applicationDisplayName() : question.title;
@@ -81,7 +95,7 @@ int WidgetDialogs::ask(const Question& question)
         std::swap(text, info);
     // Lines end at blanks, within the screen; each label is as wide as its
     // widest line, so the box never wraps them again inside a word.
-    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().width() - kBoxFrameRoom : kLongestLine;
     QFont textFont = box.font();
     textFont.setBold(question.boldText);
@@ -118,7 +132,11 @@ int WidgetDialogs::ask(const Question& question)
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
             grid->columnCount());
     }
+    const QPointer<QWidget> spokenFor = owner;
     box.exec();
+    // Answered, the window the box spoke for is the one the user works in.
+    if (spokenFor && spokenFor->isVisible())
+        spokenFor->activateWindow();
     const int chosen = static_cast<int>(buttons.indexOf(box.clickedButton()));
     return chosen < 0 ? question.cancelButton : chosen;
 }

@@ -31,9 +31,11 @@ QTreeWidgetItem* itemFor(const SizeRow& row)
     return item;
 }
 
-void message(const QString& text)
+// A message over the window that shows the list (the main window's size
+// page or the size window).
+void message(const QWidget* over, const QString& text)
 {
-    DialogService::instance().message(text);
+    DialogService::instance().message(text, {}, over ? over->window() : nullptr);
 }
 
 } // namespace
@@ -218,7 +220,7 @@ void LabelSizeListUi::sizeAddBtn_Action()
     if (!m_c.sizesPop->isHidden()) {
         const int k = m_c.sizesPop->currentIndex();
         if (const QString problem = m_model.standardProblem(k); !problem.isEmpty()) {
-            message(problem);
+            message(m_c.sizesLst, problem);
             return;
         }
         if (!m_model.addStandard(k))
@@ -233,7 +235,7 @@ void LabelSizeListUi::sizeAddBtn_Action()
     const QString problem = m_model.addOther(m_c.sizNameFld->text(), m_c.widTxt->text(), m_c.heiTxt->text(),
         m_c.measPop->currentText() == QLatin1String("mm"));
     if (!problem.isEmpty()) {
-        message(problem);
+        message(m_c.sizesLst, problem);
         return;
     }
     m_c.sizesLst->addTopLevelItem(itemFor(m_model.rows().constLast()));
@@ -300,7 +302,7 @@ void LabelSizeListUi::removeSelected()
 void LabelSizeListUi::remLblSizBtn_Action()
 {
     if (selectedRow() < 0) {
-        message(LabelSizeList::removeNoSelectionMessage());
+        message(m_c.sizesLst, LabelSizeList::removeNoSelectionMessage());
         return;
     }
     removeSelected();
@@ -319,7 +321,7 @@ void LabelSizeListUi::defLblSizBtn_Action()
 {
     const int i = selectedRow();
     if (i < 0) {
-        message(LabelSizeList::defaultNoSelectionMessage());
+        message(m_c.sizesLst, LabelSizeList::defaultNoSelectionMessage());
         return;
     }
     if (!m_model.makeDefault(i))

@@ -69,7 +69,9 @@ AreasPallette::AreasPallette(QWidget* parent)
     , rule1_(rule(this))
     , rule2_(rule(this))
 {
-    setFocusPolicy(Qt::TabFocus);
+    // The palette is no Tab stop of its own (it would show no focus): its
+    // buttons and list are.
+    setFocusPolicy(Qt::NoFocus);
     areasRemBtn_->setEnabled(false);
     areasList_->setColumnCount(2);
     areasList_->setHeaderLabels({ QStringLiteral("Area"), QStringLiteral("To") });
@@ -107,7 +109,8 @@ void AreasPallette::layoutChildren()
     areasLbl_->setGeometry(8, 8, 146, 20);
     areasRemBtn_->setGeometry(w - 240 + 166, 8, 32, 20);
     areasAddBtn_->setGeometry(w - 240 + 201, 8, 32, 20);
-    areasList_->setGeometry(0, 35, w - 240 + 241, h - 244 + 169);
+    // Within the palette, so the ring of the focused list shows all round.
+    areasList_->setGeometry(0, 35, w, h - 244 + 169);
     areasDoneBtn_->setGeometry(areasDoneBtn_->x(), h - 244 + 213, 67, 20);
     rule1_->setGeometry(0, 0, w, 1);
     rule2_->setGeometry(0, 1, 1, h - 1);

@@ -1,6 +1,7 @@
 #include "extraction/canvas/ui/SelectCanvas.h"
 
 #include "app/AppState.h"
+#include "platform/ui/FocusRing.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -296,6 +297,7 @@ void SelectCanvas::paintEvent(QPaintEvent*)
                                        : QStringLiteral("Drag and Drop The PDF You Just Saved Here");
         const QFontMetrics fm(p.font());
         p.drawText(half(W - fm.horizontalAdvance(hint)), half(H - fm.ascent()), hint);
+        FocusRing::drawFor(&p, this);
         p.end();
         window()->setWindowTitle(QString());
         emit Redrew();
@@ -305,8 +307,10 @@ void SelectCanvas::paintEvent(QPaintEvent*)
     p.drawImage(viewX - xPos, viewY - yPos, dimmedPage());
     for (int i = 0; i < 4; ++i)
         p.fillRect(viewX - i, viewY - i, labelWid + 2 * i, labelHei + 2 * i, QColor(0, 0, 0, 13));
-    if (labelWid < 1 || labelHei < 1)
+    if (labelWid < 1 || labelHei < 1) {
+        FocusRing::drawFor(&p, this);
         return;
+    }
     p.fillRect(viewX, viewY, labelWid, labelHei, Qt::white);
     const Rect& crop = *cropRect;
     copyArea(p, image, QRect(xPos + crop.Left, yPos + crop.Top, crop.Width, crop.Height),
@@ -370,6 +374,9 @@ void SelectCanvas::paintEvent(QPaintEvent*)
         const QFontMetrics fm(p.font());
         p.drawText(half(W - fm.horizontalAdvance(band)), y0 + 14, band);
     }
+    // The arrow keys move the page: reached with Tab, the canvas shows it
+    // has them.
+    FocusRing::drawFor(&p, this);
     p.end();
     window()->setWindowTitle(QStringLiteral("Click and Drag the image to reposition"));
     emit Redrew();

@@ -691,11 +691,11 @@ void ExtracWindow::saveBtn_Action()
     case extraction::SaveOutcome::NoPage:
     case extraction::SaveOutcome::BadScale:
     case extraction::SaveOutcome::BadFrame:
-        DialogService::instance().message(extraction::saveMessage(outcome));
+        DialogService::instance().message(extraction::saveMessage(outcome), {}, this);
         return;
     case extraction::SaveOutcome::NotRequired:
         UtilityMod::extractionImage = c->pictureLoc;
-        DialogService::instance().message(extraction::saveMessage(outcome));
+        DialogService::instance().message(extraction::saveMessage(outcome), {}, this);
         if (!maintenanceRoad())
             showWizardPage(WizardController::kInstall);
         if (help().close)
@@ -717,7 +717,7 @@ void ExtracWindow::saveBtn1_Action()
 {
     SelectCanvas* c = SelectControl1->editCanvas();
     if (!c->hasPage() || c->image.isNull()) {
-        DialogService::instance().message(extraction::saveMessage(extraction::SaveOutcome::NoPage));
+        DialogService::instance().message(extraction::saveMessage(extraction::SaveOutcome::NoPage), {}, this);
         return;
     }
     extraction::PresetInput in;
@@ -734,7 +734,7 @@ void ExtracWindow::saveBtn1_Action()
     in.name = TextField1->text();
     in.site = TextField2->text();
     const QString error = extraction::storePreset(in, UtilityMod::printerVars);
-    DialogService::instance().message(error.isEmpty() ? QStringLiteral("The preset was stored.") : error);
+    DialogService::instance().message(error.isEmpty() ? QStringLiteral("The preset was stored.") : error, {}, this);
 }
 
 // ---- first tool bar and the parked controls --------------------------------------------
@@ -752,7 +752,7 @@ void ExtracWindow::scaleFld_apply()
     if (typed < extraction::kMinScale) {
         scaleFld->setText(QStringLiteral("50"));
         DialogService::instance().message(
-            QStringLiteral("To maintain the labels readability you cannot scale it below 50%"));
+            QStringLiteral("To maintain the labels readability you cannot scale it below 50%"), {}, this);
         typed = extraction::kMinScale;
     } else if (typed > extraction::kMaxScale) {
         typed = extraction::kMaxScale;
@@ -799,8 +799,10 @@ void ExtracWindow::barcodeChk_Action()
         scaleFld->setEnabled(false);
         scaleSlider->setEnabled(false);
         scaleSlider->setValue(100);
-        DialogService::instance().message(QStringLiteral(
-            "The label must be printed at 100% scale to ensure that the barcode will be scanable when printed."));
+        DialogService::instance().message(
+            QStringLiteral(
+                "The label must be printed at 100% scale to ensure that the barcode will be scanable when printed."),
+            {}, this);
     } else {
         scaleFld->setEnabled(true);
         scaleSlider->setEnabled(true);
@@ -1172,6 +1174,29 @@ bool ExtracWindow::eventFilter(QObject* watched, QEvent* event)
             movePopover->hide();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ExtracWindow::focusNextPrevChild(bool next)
+{
+    // The controls under an open panel lie dimmed or covered, where the
+    // focus would not show: Tab goes round the panel's own controls, as in
+    // a window of its own, until Escape or its buttons close it.
+    QWidget* panel = repeatsPopup->isVisible() ? repeatsPopup : movePopover->isVisible() ? movePopover : nullptr;
+    if (!panel)
+        return QDialog::focusNextPrevChild(next);
+    QList<QWidget*> stops;
+    for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
+        if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy())
+            stops << w;
+    }
+    if (stops.isEmpty())
+        return QDialog::focusNextPrevChild(next);
+    const auto count = stops.size();
+    const auto at = stops.indexOf(QApplication::focusWidget());
+    const auto to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // ---- the roads that open it -------------------------------------------------------------------------

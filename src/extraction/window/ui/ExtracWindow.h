@@ -181,6 +181,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An open panel (the repeats question over the dimmed window, the move
+    // popover over the tool bars) keeps Tab among its own controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     explicit ExtracWindow(QWidget* parent = nullptr);
