@@ -612,7 +612,7 @@ QStringList coveredControls(const QWidget* help, const QWidget* window)
             continue;
         // What shows of it: within its parents and its window.
         QRect r(w->mapToGlobal(QPoint()), w->size());
-        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
             r &= QRect(p->mapToGlobal(QPoint()), p->size());
         if (r.intersects(h))
             out << QStringLiteral("the help %1 covers %2 %3").arg(rectText(h), nameOf(w), rectText(r));

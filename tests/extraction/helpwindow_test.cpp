@@ -458,7 +458,8 @@ void settle(const QList<QPointer<QWidget>>& windows)
 QStringList readingFaults(instrWin* help)
 {
     QStringList faults;
-    const int least = std::min(instrWin::kLeastWidth, help->designWidth());
+    // At least 400 px wide, or as wide as designed where that is less.
+    const int least = std::min(400, help->designWidth());
     if (help->width() < least)
         faults << QStringLiteral("the help is %1 px wide, less than %2").arg(help->width()).arg(least);
 
@@ -547,7 +548,7 @@ QStringList coveredControls(const instrWin* help, const QWidget* window, const Q
             continue;
         // What shows of it: within its parents and its window.
         QRect r(w->mapToGlobal(QPoint()), w->size());
-        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
             r &= QRect(p->mapToGlobal(QPoint()), p->size());
         if (r.intersects(h))
             faults << QStringLiteral("the help %1 covers %2's %3 %4")
