@@ -559,6 +559,8 @@ void instrWin::showBeside(QWidget* other)
     keepAboveOwner(other);
     m_besideOwner = other != nullptr;
     watchPanels(other, true);
+    // It comes up with the owner, which keeps the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating, m_besideOwner);
     // The owner's place is known once it shows (a dialog is centred on its
     // parent then): the help window comes up with it, beside it.
     if (other && !other->isVisible())
@@ -789,6 +791,9 @@ bool instrWin::eventFilter(QObject* watched, QEvent* event)
             if (!isVisible() && !m_noticeOnly) {
                 show();
                 raise();
+                // The owner keeps the keyboard (where showing this window
+                // activated it after all).
+                m_owner->activateWindow();
             }
             placeBesideOwnerSoon();
             break;
