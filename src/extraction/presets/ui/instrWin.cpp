@@ -559,8 +559,6 @@ void instrWin::showBeside(QWidget* other)
     keepAboveOwner(other);
     m_besideOwner = other != nullptr;
     watchPanels(other, true);
-    // It comes up with the owner, which keeps the keyboard.
-    setAttribute(Qt::WA_ShowWithoutActivating, m_besideOwner);
     // The owner's place is known once it shows (a dialog is centred on its
     // parent then): the help window comes up with it, beside it.
     if (other && !other->isVisible())
@@ -784,17 +782,20 @@ bool instrWin::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_owner && m_besideOwner) {
         switch (event->type()) {
+        case QEvent::Show:
+            // Shown as the owner shows; placed once the owner has its place
+            // (the owner is not moved yet: a dialog centres itself over its
+            // parent when nothing moved it).
+            if (!isVisible() && !m_noticeOnly)
+                show();
+            break;
         case QEvent::ShowToParent:
             // Sent once the owner has shown, after a dialog has placed
-            // itself over its parent, where it comes up.
+            // itself over its parent, where it comes up: the pair is placed
+            // from there, this window above the owner.
             placeBesideOwner();
-            if (!isVisible() && !m_noticeOnly) {
-                show();
+            if (isVisible())
                 raise();
-                // The owner keeps the keyboard (where showing this window
-                // activated it after all).
-                m_owner->activateWindow();
-            }
             placeBesideOwnerSoon();
             break;
         case QEvent::Move:
