@@ -67,9 +67,54 @@ QRect kept(const QRect& frame, const QRect& area)
     return QRect(keptOnScreen(frame, area), frame.size());
 }
 
+qint64 areaOf(const QRect& r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// A place over another window: how much of its controls and of its frame
+// it covers.
+struct Over {
+    QRect frame;
+    qint64 controls = 0;
+    qint64 fixed = 0;
+    bool betterThan(const Over& other) const
+    {
+        return controls < other.controls || (controls == other.controls && fixed < other.fixed);
+    }
+};
+
+// The place, `width` wide, that covers the least of `controls`, and then
+// the least of `fixed`: beside `fixed` pushed onto the area, or at a corner
+// of the area, at `fixed`'s top or the area's top or foot.
+Over overFixed(const QRect& fixed, const Controls& controls, int width, const HeightForWidth& heightFor,
+    const QRect& area, int gap)
+{
+    const int height = sized(QPoint(), width, heightFor, area).height();
+    const int areaRight = area.left() + area.width(), areaBottom = area.top() + area.height();
+    const int xs[] = { fixed.left() + fixed.width() + gap, fixed.left() - gap - width, area.left(), areaRight - width };
+    const int ys[] = { fixed.top(), area.top(), areaBottom - height };
+    Over best;
+    bool found = false;
+    for (const int y : ys) {
+        for (const int x : xs) {
+            Over here { kept(QRect(x, y, width, height), area) };
+            for (const QRect& c : controls)
+                here.controls += areaOf(here.frame & c);
+            here.fixed = areaOf(here.frame & fixed);
+            if (!found || here.betterThan(best)) {
+                best = here;
+                found = true;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-QRect besideFixed(const QRect& fixed, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap)
+QRect besideFixed(const QRect& fixed, const Controls& controls, int want, int least, const HeightForWidth& heightFor,
+    const QRect& area, int gap)
 {
     least = std::min(least, want);
     const int top = fixed.top();
@@ -83,28 +128,49 @@ QRect besideFixed(const QRect& fixed, int want, int least, const HeightForWidth&
         return kept(sized(QPoint(rightStart, top), want, heightFor, area), area);
     if (want <= leftRoom)
         return kept(sized(QPoint(fixed.left() - gap - want, top), want, heightFor, area), area);
-    if (rightRoom >= leftRoom) {
-        const int width = std::max(least, rightRoom);
-        return kept(sized(QPoint(rightStart, top), width, heightFor, area), area);
-    }
-    const int width = std::max(least, leftRoom);
-    return kept(sized(QPoint(fixed.left() - gap - width, top), width, heightFor, area), area);
+    if (rightRoom >= leftRoom && rightRoom >= least)
+        return kept(sized(QPoint(rightStart, top), rightRoom, heightFor, area), area);
+    if (leftRoom >= least)
+        return kept(sized(QPoint(fixed.left() - gap - leftRoom, top), leftRoom, heightFor, area), area);
+    return overFixed(fixed, controls, least, heightFor, area, gap).frame;
 }
 
-PairFit placePair(
-    const QRect& firstFrame, int want, int least, const HeightForWidth& heightFor, const QRect& area, int gap)
+PairFit placePair(const QRect& firstFrame, const Controls& firstControls, int want, int least,
+    const HeightForWidth& heightFor, const QRect& area, int gap)
 {
+    least = std::min(least, want);
     const QSize whole(want, area.isValid() ? std::min(heightFor(want), area.height()) : heightFor(want));
     if (!area.isValid() || firstFrame.width() + gap + want <= area.width()) {
         const PairPlacement at = placeBeside(firstFrame, whole, area, gap);
         return { at.first, QRect(at.second, whole) };
     }
-    const QRect first(QPoint(area.left(), keptOnScreen(firstFrame, area).y()), firstFrame.size());
-    return { first.topLeft(), besideFixed(first, want, least, heightFor, area, gap) };
+    const int top = keptOnScreen(firstFrame, area).y();
+    if (firstFrame.width() + gap + least <= area.width()) {
+        const QRect first(QPoint(area.left(), top), firstFrame.size());
+        return { first.topLeft(), besideFixed(first, {}, want, least, heightFor, area, gap) };
+    }
+    // The second lies over the first: the first at the edge of the area
+    // where the second covers the least of its controls.
+    PairFit best;
+    Over bestOver;
+    bool found = false;
+    for (const int left : { area.left() + area.width() - firstFrame.width(), area.left() }) {
+        const QRect first(keptOnScreen(QRect(QPoint(left, top), firstFrame.size()), area), firstFrame.size());
+        Controls controls;
+        for (const QRect& c : firstControls)
+            controls << c.translated(first.topLeft());
+        const Over over = overFixed(first, controls, least, heightFor, area, gap);
+        if (!found || over.betterThan(bestOver)) {
+            best = { first.topLeft(), over.frame };
+            bestOver = over;
+            found = true;
+        }
+    }
+    return best;
 }
 
-QRect clearOf(const QRect& current, const QRect& other, int want, int least, const HeightForWidth& heightFor,
-    const QRect& area, int gap)
+QRect clearOf(const QRect& current, const QRect& other, const Controls& otherControls, int want, int least,
+    const HeightForWidth& heightFor, const QRect& area, int gap)
 {
     const QRect here = kept(sized(current.topLeft(), want, heightFor, area), area);
     const int height = here.height();
@@ -118,7 +184,7 @@ QRect clearOf(const QRect& current, const QRect& other, int want, int least, con
     for (const QRect& r : whole)
         if (!r.intersects(other))
             return r;
-    return besideFixed(other, want, least, heightFor, area, gap);
+    return besideFixed(other, otherControls, want, least, heightFor, area, gap);
 }
 
 } // namespace cv

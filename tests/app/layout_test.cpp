@@ -597,6 +597,29 @@ QStringList offScreenFaults(QWidget* window, const QString& name)
                  .arg(name, rectText(window->frameGeometry()), rectText(area)) };
 }
 
+// The controls of `window` that show (buttons, fields, menus, sliders, dials,
+// check boxes) and that the help's frame covers.
+QStringList coveredControls(const QWidget* help, const QWidget* window)
+{
+    QStringList out;
+    const QRect h = help->frameGeometry();
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w)
+            && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w)
+            && !qobject_cast<const QAbstractSpinBox*>(w))
+            continue;
+        // What shows of it: within its parents and its window.
+        QRect r(w->mapToGlobal(QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            r &= QRect(p->mapToGlobal(QPoint()), p->size());
+        if (r.intersects(h))
+            out << QStringLiteral("the help %1 covers %2 %3").arg(rectText(h), nameOf(w), rectText(r));
+    }
+    return out;
+}
+
 // Whether the area has room for a window of the least help width beside
 // `fixed`, which stays where it is.
 bool roomBeside(const QRect& fixed, const QRect& area, int least)
@@ -904,9 +927,17 @@ TEST_F(HelpWindowPlacement, StaysClearOfTheMainWindowAsItGrows)
         ++tried;
         window->MainTabs->setSelectedCell(1);
         settle({ window.get(), help.data() });
-        EXPECT_FALSE(help->frameGeometry().intersects(window->frameGeometry()))
-            << "help " << rectText(help->frameGeometry()).toStdString() << " over the main window "
-            << rectText(window->frameGeometry()).toStdString();
+        // Clear of it where the screen has room for that beside, below or
+        // above it; else over none of its controls.
+        const QRect main = window->frameGeometry(), h = help->frameGeometry();
+        if (roomBeside(main, area, leastFrame(help))
+            || area.height() - main.height() - cv::instrWin::kGap >= h.height()) {
+            EXPECT_FALSE(h.intersects(main))
+                << "help " << rectText(h).toStdString() << " over the main window " << rectText(main).toStdString();
+        } else {
+            const QStringList covered = coveredControls(help, window.get());
+            EXPECT_TRUE(covered.isEmpty()) << covered.join('\n').toStdString();
+        }
         EXPECT_TRUE(offScreenFaults(help, QStringLiteral("instrWin")).isEmpty());
         delete help;
     }

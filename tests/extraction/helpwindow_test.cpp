@@ -1,39 +1,68 @@
 // The courier set-up help window: the one rule for its content and width,
-// the picture steps that slide, and the help pages fetched from a server on
-// loopback through the allow-list (nothing else is ever requested).
+// the picture steps that slide, the help pages fetched from a server on
+// loopback through the allow-list (nothing else is ever requested), and the
+// window reading whole beside the extraction window and the main window on
+// every screen the program finds from 1024 x 768 up. Offscreen it has three:
+// a desktop (1920 x 1080) and laptop screens of 1280 x 800 and 1024 x 768.
 #include "LoopbackPeers.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
+#include "WindowFixtures.h"
 
+#include "app/PictureTable.h"
 #include "app/Web.h"
 #include "extraction/presets/HelpContent.h"
 #include "extraction/presets/ui/instrWin.h"
 #include "extraction/window/ui/ExtracWindow.h"
+#include "extraction/canvas/ui/SelectCanvas.h"
+#include "extraction/canvas/ui/SelectControl.h"
 #include "mainwindow/ui/Window1.h"
+#include "platform/ui/WindowAnimator.h"
 #include "settings/UtilityMod.h"
 #include "wizard/WizardController.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QPainter>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 
 using namespace cv;
 using namespace cv::extraction;
 namespace UM = cv::UtilityMod;
 
 namespace {
+
+// The three screens for this program, set before the application starts
+// (the test entry point keeps a platform that is already chosen).
+const bool kScreens = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" CV_TEST_SUPPORT_DIR "/three-screens.json");
+    return true;
+}();
 
 // A small HTTP/1.0 server on 127.0.0.1 that records every path asked for.
 // A route's answer is sent whole; "HANG" never answers.
@@ -392,4 +421,353 @@ TEST_F(HelpWindow, Screenshots)
     QTRY_VERIFY_WITH_TIMEOUT(m_server.requested.contains("/prod/help/pic.png"), 5000);
     QTest::qWait(200);
     shoot("help-page-beside-extraction.png");
+}
+
+namespace {
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Waits for the window manager's moves: until the windows' frames have
+// stayed as they are for a while.
+void settle(const QList<QPointer<QWidget>>& windows)
+{
+    const auto frames = [&] {
+        QList<QRect> out;
+        for (const QPointer<QWidget>& w : windows)
+            out << (w ? w->frameGeometry() : QRect());
+        return out;
+    };
+    QList<QRect> last = frames();
+    QElapsedTimer still, total;
+    still.start();
+    total.start();
+    while (still.elapsed() < 400 && total.elapsed() < 10000) {
+        QTest::qWait(20);
+        if (const QList<QRect> now = frames(); now != last) {
+            last = now;
+            still.restart();
+        }
+    }
+}
+
+// What keeps the help from reading whole: narrower than it may be, its
+// title bar's text cut, its header cut, anything of it behind a sideways
+// scroll, the step picture not whole in its view or its step badge off the
+// picture's step number.
+QStringList readingFaults(instrWin* help)
+{
+    QStringList faults;
+    // At least 400 px wide, or as wide as designed where that is less.
+    const int least = std::min(400, help->designWidth());
+    if (help->width() < least)
+        faults << QStringLiteral("the help is %1 px wide, less than %2").arg(help->width()).arg(least);
+
+    // The title bar shows the window's title, or the program's name: in
+    // the title font, beside the window's icon and buttons.
+    const QString title
+        = help->windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : help->windowTitle();
+    const int bar = std::max(20, help->geometry().top() - help->frameGeometry().top());
+    const int titleRoom = help->frameGeometry().width() - 4 * bar - 16;
+    const int titleWidth
+        = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title);
+    if (titleWidth > titleRoom)
+        faults << QStringLiteral("the title \"%1\" needs %2 px, its title bar has %3 beside its buttons")
+                      .arg(title)
+                      .arg(titleWidth)
+                      .arg(titleRoom);
+
+    QLabel* header = help->Label1;
+    if (header->heightForWidth(header->width()) > header->height())
+        faults << QStringLiteral("the header needs %1 px of height, it has %2")
+                      .arg(header->heightForWidth(header->width()))
+                      .arg(header->height());
+
+    const bool page = help->HTMLView->x() < help->width();
+    if (page) {
+        QTextBrowser* view = help->HTMLView;
+        if (view->horizontalScrollBar()->isVisible())
+            faults << QStringLiteral("the help page scrolls sideways");
+        if (view->document()->size().width() > view->viewport()->width())
+            faults << QStringLiteral("the help page is %1 px wide, its view %2")
+                          .arg(view->document()->size().width())
+                          .arg(view->viewport()->width());
+        return faults;
+    }
+    QScrollArea* stage = help->stage;
+    if (stage->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("the step picture scrolls sideways");
+    QLabel* shown = help->canvOn == 0 ? help->view0 : help->view1;
+    const QRect box(shown->mapTo(stage->viewport(), QPoint()), shown->size());
+    if (!stage->viewport()->rect().contains(box))
+        faults << QStringLiteral("the step picture %1 lies beyond its view %2")
+                      .arg(rectText(box), rectText(stage->viewport()->rect()));
+    const QSize picture = shown->pixmap().size();
+    if (shown->hasScaledContents()) {
+        // Drawn in its box, its shape kept to a pixel.
+        if (std::abs(picture.width() * box.height() - picture.height() * box.width())
+            > std::max(picture.width(), picture.height()))
+            faults << QStringLiteral("the step picture of %1 x %2 is drawn in %3")
+                          .arg(picture.width())
+                          .arg(picture.height())
+                          .arg(rectText(box));
+    } else if (box.width() < picture.width() || box.height() < picture.height()) {
+        faults << QStringLiteral("the step picture of %1 x %2 is cut to %3")
+                      .arg(picture.width())
+                      .arg(picture.height())
+                      .arg(rectText(box));
+    }
+    // The badge stays on the picture's box for the step number.
+    const double scale = double(box.width()) / picture.width();
+    const auto& b = PictureTable::kStepBadge;
+    const QRect numberBox(
+        qRound(b.left * scale), qRound(b.top * scale), qRound(b.width * scale), qRound(b.height * scale));
+    QWidget* badge = shown == help->view0 ? help->stepRect : help->stepRect1;
+    if (badge->isVisibleTo(help)) {
+        const QRect drawn = badge->geometry();
+        if (std::abs(drawn.left() - numberBox.left()) > 3 || std::abs(drawn.top() - numberBox.top()) > 3
+            || std::abs(drawn.right() - numberBox.right()) > 3 || std::abs(drawn.bottom() - numberBox.bottom()) > 3)
+            faults << QStringLiteral("the step badge %1 is off the picture's step number %2")
+                          .arg(rectText(drawn), rectText(numberBox));
+    }
+    return faults;
+}
+
+// The controls of `window` that show and that the help's frame covers:
+// buttons, fields, menus, sliders, the dial, the check boxes.
+QStringList coveredControls(const instrWin* help, const QWidget* window, const QString& name)
+{
+    QStringList faults;
+    const QRect h = help->frameGeometry();
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w)
+            && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w)
+            && !qobject_cast<const QAbstractSpinBox*>(w))
+            continue;
+        // What shows of it: within its parents and its window.
+        QRect r(w->mapToGlobal(QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            r &= QRect(p->mapToGlobal(QPoint()), p->size());
+        if (r.intersects(h))
+            faults << QStringLiteral("the help %1 covers %2's %3 %4")
+                          .arg(rectText(h), name, w->objectName().isEmpty() ? w->metaObject()->className()
+                                                                            : w->objectName(),
+                              rectText(r));
+    }
+    return faults;
+}
+
+// The frame lies wholly within the available area of `screen`.
+QStringList offScreenFaults(const QWidget* window, const QScreen* screen, const QString& name)
+{
+    const QRect area = screen->availableGeometry();
+    if (area.contains(window->frameGeometry()))
+        return {};
+    return { QStringLiteral("%1: frame %2 is not wholly on the screen %3")
+                 .arg(name, rectText(window->frameGeometry()), rectText(area)) };
+}
+
+// The help beside the extraction window and then the main window, the main
+// window shown on each screen in turn.
+class HelpOnEveryScreen : public HelpWindow {
+protected:
+    void SetUp() override
+    {
+        HelpWindow::SetUp();
+        // The title bars read as the program's own.
+        m_appName = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvantis Thermal Printer Utility"));
+        m_main->setAnimator(&m_animator);
+        m_main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+    void TearDown() override
+    {
+        HelpWindow::TearDown();
+        QGuiApplication::setApplicationDisplayName(m_appName);
+    }
+
+    static QList<QScreen*> screens()
+    {
+        QList<QScreen*> out;
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->size().width() >= 1024 && screen->size().height() >= 768)
+                out << screen;
+        return out;
+    }
+    static QString screenText(const QScreen* screen)
+    {
+        return QStringLiteral("%1 x %2 screen").arg(screen->size().width()).arg(screen->size().height());
+    }
+
+    // The main window in the middle of the screen, as a window manager puts
+    // a new window.
+    void mainWindowOn(QScreen* screen)
+    {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = m_main->frameGeometry();
+        const QPoint at
+            = area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
+        m_main->move(at);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->frameGeometry().topLeft() == at && m_main->screen() == screen, 3000);
+        m_screen = screen;
+    }
+
+    // The extraction window with picture steps (742 wide) or a courier's
+    // page (1024 wide) beside it, settled.
+    instrWin* openWithHelp(bool page)
+    {
+        choose(0, page ? "UPS Website" : "Other Website Or Application");
+        UM::sizes = { LabelSize("4 x 6", 4, 6, false) };
+        ExtracWindow* extraction = ExtracWindow::instance();
+        extraction->show();
+        instrWin* help = instrWin::sharedIfOpen();
+        if (!QTest::qWaitForWindowExposed(extraction) || !help || !QTest::qWaitForWindowExposed(help))
+            return nullptr;
+        settle({ extraction, help });
+        return help;
+    }
+
+    // The help reads whole, lies on the main window's screen and covers none
+    // of the extraction window's controls.
+    void expectReadableBeside(instrWin* help, ExtracWindow* extraction, const QString& where)
+    {
+        QStringList faults = readingFaults(help);
+        faults << coveredControls(help, extraction, QStringLiteral("the extraction window"))
+               << offScreenFaults(help, m_screen, QStringLiteral("the help"))
+               << offScreenFaults(extraction, m_screen, QStringLiteral("the extraction window"));
+        EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << ": help " << rectText(help->frameGeometry()).toStdString()
+                                      << " beside the extraction window "
+                                      << rectText(extraction->frameGeometry()).toStdString() << "\n"
+                                      << faults.join('\n').toStdString();
+    }
+
+    InstantWindowAnimator m_animator;
+    QString m_appName;
+    QScreen* m_screen = nullptr; // the main window's
+};
+
+} // namespace
+
+// As it comes up, on a later step and wherever the user moves the
+// extraction window: the help is at least 400 px wide (the design width
+// where there is room), reads whole and covers none of the extraction
+// window's controls.
+TEST_F(HelpOnEveryScreen, ReadsWholeBesideTheExtractionWindowAndCoversNoneOfItsControls)
+{
+    m_server.page("/prod/help/upsi.html",
+        "<h1>Printing UPS labels</h1><p>Open the shipment in your web browser and choose "
+        "<b>Print label</b>.</p><img src=\"pic.png\"><p>https://www.ups.com/ship/guided/origin?loc=en_GB&amp;x=1</p>");
+    QImage wide(900, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray wideBytes;
+    QBuffer buffer(&wideBytes);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    m_server.page("/prod/help/pic.png", wideBytes, "image/png");
+    for (QScreen* screen : screens()) {
+        for (const bool page : { false, true }) {
+            const QString where
+                = screenText(screen) + (page ? QStringLiteral(", courier page") : QStringLiteral(", picture steps"));
+            SCOPED_TRACE(where.toStdString());
+            mainWindowOn(screen);
+            instrWin* help = openWithHelp(page);
+            ASSERT_NE(help, nullptr);
+            ExtracWindow* extraction = ExtracWindow::current();
+            if (page) {
+                QTRY_VERIFY_WITH_TIMEOUT(m_server.requested.contains("/prod/help/pic.png"), 5000);
+                QTest::qWait(100);
+            }
+            expectReadableBeside(help, extraction, where + QStringLiteral(", as it comes up"));
+            if (!page) {
+                next(help);
+                expectReadableBeside(help, extraction, where + QStringLiteral(", step 2"));
+            }
+            // Moved by the user: to x = 60, to the right and left edges, a
+            // third of the way across at the foot, and to the top.
+            const QRect area = screen->availableGeometry();
+            const QSize size = extraction->frameGeometry().size();
+            const int top = extraction->frameGeometry().top();
+            const QPoint places[] = {
+                { area.left() + 60, top },
+                { area.left() + area.width() - size.width(), top },
+                { area.left(), area.top() },
+                { area.left() + (area.width() - size.width()) / 3, area.top() + area.height() - size.height() },
+            };
+            for (const QPoint& at : places) {
+                extraction->move(at);
+                QTRY_VERIFY_WITH_TIMEOUT(extraction->frameGeometry().topLeft() == at, 3000);
+                settle({ extraction, help });
+                expectReadableBeside(
+                    help, extraction, where + QStringLiteral(", extraction window moved to %1").arg(rectText(QRect(at, size))));
+            }
+            extraction->cancelBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(ExtracWindow::current() == nullptr, 5000);
+            delete instrWin::sharedIfOpen();
+        }
+    }
+}
+
+// On the maintenance road the help stays open after Save, Cancel or the
+// close box: beside the main window it is at least 400 px wide, reads whole,
+// lies on the screen and covers none of the main window's controls.
+TEST_F(HelpOnEveryScreen, ReadsWholeBesideTheMainWindowAfterTheExtractionWindow)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_TRUE(test::writeSheetPdf(pdf, test::labelSheet(612, 792, 1, 1)));
+    enum class Way { Save, Cancel, CloseBox };
+    const std::pair<const char*, Way> ways[] = { { "Save", Way::Save }, { "Cancel", Way::Cancel },
+        { "the close box", Way::CloseBox } };
+    m_main->MainTabs->setSelectedCell(1);
+    ASSERT_EQ(m_main->TabPanel1->value(), Window1::kMaintenanceTab);
+    for (QScreen* screen : screens()) {
+        for (const auto& [what, way] : ways) {
+            const QString where = screenText(screen) + QStringLiteral(", after ") + QString::fromLatin1(what);
+            SCOPED_TRACE(where.toStdString());
+            mainWindowOn(screen);
+            QPointer<instrWin> help = openWithHelp(false);
+            ASSERT_FALSE(help.isNull());
+            ExtracWindow* extraction = ExtracWindow::current();
+            switch (way) {
+            case Way::Save: {
+                extraction->SelectControl1->editCanvas()->setImageLocation(pdf);
+                ASSERT_TRUE(extraction->SelectControl1->editCanvas()->waitForLoad());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return extraction->repeatsPopup->isVisible(); }));
+                extraction->repeatsNBtn->click();
+                // The notice that follows Save is closed as soon as it shows.
+                QTimer notice;
+                QObject::connect(&notice, &QTimer::timeout, [] {
+                    if (auto* n = qobject_cast<instrWin*>(QApplication::activeModalWidget()); n && n->closeBtn->isVisible())
+                        n->closeBtn->click();
+                });
+                notice.start(20);
+                extraction->saveBtn->click();
+                break;
+            }
+            case Way::Cancel:
+                extraction->cancelBtn->click();
+                break;
+            case Way::CloseBox:
+                extraction->close();
+                break;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(ExtracWindow::current() == nullptr, 5000);
+            ASSERT_FALSE(help.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+            settle({ m_main.get(), help.data() });
+            QStringList faults = readingFaults(help);
+            faults << coveredControls(help, m_main.get(), QStringLiteral("the main window"))
+                   << offScreenFaults(help, screen, QStringLiteral("the help"));
+            EXPECT_TRUE(faults.isEmpty()) << "help " << rectText(help->frameGeometry()).toStdString()
+                                          << " beside the main window "
+                                          << rectText(m_main->frameGeometry()).toStdString() << "\n"
+                                          << faults.join('\n').toStdString();
+            delete help;
+        }
+    }
 }

@@ -92,18 +92,44 @@ namespace {
 // The extraction window's frame, the help window's least frame width and
 // the gap between them.
 const QSize kExtraction(896, 674);
-const int kLeast = 112, kGap = 8;
+const int kLeast = 402, kGap = 8;
 
-// A help window's frame: 744 x 616 at its full width; narrowed, its texts
-// wrap and it grows to 700.
+// The extraction window's controls, relative to its frame: the canvas's
+// scroll bars along its right edge and its foot, and the tool bars below.
+const cv::Controls kExtractionControls = {
+    QRect(880, 24, 15, 511),
+    QRect(1, 535, 879, 15),
+    QRect(1, 550, 894, 124),
+};
+
+cv::Controls placed(const cv::Controls& controls, const QPoint& topLeft)
+{
+    cv::Controls out;
+    for (const QRect& r : controls)
+        out << r.translated(topLeft);
+    return out;
+}
+
+// How much of `controls` the frame covers.
+qint64 covered(const QRect& frame, const cv::Controls& controls)
+{
+    qint64 n = 0;
+    for (const QRect& r : controls)
+        if (const QRect both = frame & r; !both.isEmpty())
+            n += qint64(both.width()) * both.height();
+    return n;
+}
+
+// A help window's frame: 744 x 616 at its full width; narrowed, its
+// pictures are drawn smaller and its header wraps.
 int helpHeight(int width)
 {
-    return width >= 744 ? 616 : 700;
+    return width >= 744 ? 616 : 120 + 495 * width / 744;
 }
 
 } // namespace
 
-TEST(WindowPlacement, BesideAFixedWindowNarrowedToTheRoomThereIs)
+TEST(WindowPlacement, BesideAFixedWindowNarrowedToTheRoomThereIsOrOverItsCanvas)
 {
     struct Case {
         const char* what;
@@ -112,26 +138,38 @@ TEST(WindowPlacement, BesideAFixedWindowNarrowedToTheRoomThereIs)
         int want;
         QRect expect;
         bool overlap;
+        cv::Controls more = {}; // panels of the extraction window that show
     } cases[] = {
         { "room on the right", QRect(0, 0, 1920, 1080), QPoint(100, 50), 744, QRect(1004, 50, 744, 616), false },
         { "room on the left only", QRect(0, 0, 1920, 1080), QPoint(1000, 50), 744, QRect(248, 50, 744, 616), false },
-        { "1280: the room on the right", QRect(0, 0, 1280, 800), QPoint(0, 50), 744, QRect(904, 50, 376, 700), false },
-        { "1280, dragged right: the room on the left", QRect(0, 0, 1280, 800), QPoint(300, 50), 744,
-            QRect(0, 50, 292, 700), false },
-        { "1024: the strip on the right, moved up to show its foot", QRect(0, 0, 1024, 768), QPoint(0, 94), 744,
-            QRect(904, 68, 120, 700), false },
-        { "1024, the page's width", QRect(0, 0, 1024, 768), QPoint(0, 0), 1026, QRect(904, 0, 120, 700), false },
-        { "no room on either side: the least width at the screen's edge", QRect(0, 0, 1024, 768), QPoint(64, 0), 744,
-            QRect(912, 0, 112, 700), true },
-        { "second screen", QRect(1920, 0, 1280, 800), QPoint(1920, 50), 744, QRect(2824, 50, 376, 700), false },
+        { "1366 x 768: the room on the right", QRect(0, 0, 1366, 768), QPoint(0, 50), 744,
+            QRect(904, 50, 462, 427), false },
+        { "1366 x 768, dragged right: the room on the left", QRect(0, 0, 1366, 768), QPoint(470, 50), 744,
+            QRect(0, 50, 462, 427), false },
+        { "1280: less room than the least width, over the top left of the canvas", QRect(0, 0, 1280, 800),
+            QPoint(0, 50), 744, QRect(0, 0, 402, 387), true },
+        { "1280, dragged right: over the canvas's left edge", QRect(0, 0, 1280, 800), QPoint(300, 50), 744,
+            QRect(0, 0, 402, 387), true },
+        { "1024, the page's width", QRect(0, 0, 1024, 768), QPoint(0, 0), 1026, QRect(0, 0, 402, 387), true },
+        { "1024, moved to x = 64", QRect(0, 0, 1024, 768), QPoint(64, 100), 744, QRect(0, 0, 402, 387), true },
+        { "1024, at the foot of the screen: still above the scroll bar", QRect(0, 0, 1024, 768), QPoint(64, 94), 744,
+            QRect(0, 0, 402, 387), true },
+        { "a panel at the canvas's left: the help at the right edge, over the least of the controls",
+            QRect(0, 0, 1024, 768), QPoint(64, 60), 744, QRect(622, 0, 402, 387), true,
+            { QRect(1, 100, 440, 180) } },
+        { "second screen", QRect(1920, 0, 1280, 800), QPoint(1920, 50), 744, QRect(1920, 0, 402, 387), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QRect fixed(c.extractionAt, kExtraction);
-        const QRect help = cv::besideFixed(fixed, c.want, kLeast, helpHeight, c.area, kGap);
+        const cv::Controls controls = placed(kExtractionControls + c.more, c.extractionAt);
+        const QRect help = cv::besideFixed(fixed, controls, c.want, kLeast, helpHeight, c.area, kGap);
         EXPECT_EQ(help, c.expect) << text(help);
         EXPECT_EQ(help.intersects(fixed), c.overlap) << text(help);
         EXPECT_TRUE(c.area.contains(help)) << text(help);
+        if (c.more.isEmpty()) {
+            EXPECT_EQ(covered(help, controls), 0) << text(help);
+        }
     }
 }
 
@@ -149,17 +187,22 @@ TEST(WindowPlacement, PairComingUpTheFirstMovesToMakeRoom)
             QRect(1176, 200, 744, 616) },
         { "the page's width: ten pixels short", QRect(0, 0, 1920, 1080), QPoint(512, 200), 1026, QPoint(0, 200),
             QRect(904, 200, 1016, 616) },
-        { "1280 x 800", QRect(0, 0, 1280, 800), QPoint(192, 63), 744, QPoint(0, 63), QRect(904, 63, 376, 700) },
-        { "1024 x 768", QRect(0, 0, 1024, 768), QPoint(64, 47), 1026, QPoint(0, 47), QRect(904, 47, 120, 700) },
+        { "1366 x 768: narrowed beside it", QRect(0, 0, 1366, 768), QPoint(235, 47), 744, QPoint(0, 47),
+            QRect(904, 47, 462, 427) },
+        { "1280 x 800: at the right edge, the help over its canvas's left edge", QRect(0, 0, 1280, 800),
+            QPoint(192, 63), 744, QPoint(384, 63), QRect(0, 0, 402, 387) },
+        { "1024 x 768", QRect(0, 0, 1024, 768), QPoint(64, 47), 1026, QPoint(128, 47), QRect(0, 0, 402, 387) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const cv::PairFit at
-            = cv::placePair(QRect(c.extractionAt, kExtraction), c.want, kLeast, helpHeight, c.area, kGap);
+            = cv::placePair(QRect(c.extractionAt, kExtraction), kExtractionControls, c.want, kLeast, helpHeight, c.area, kGap);
         const QRect e(at.first, kExtraction);
         EXPECT_EQ(at.first, c.expectExtraction) << text(e);
         EXPECT_EQ(at.second, c.expectHelp) << text(at.second);
-        EXPECT_FALSE(e.intersects(at.second)) << text(e) << " / " << text(at.second);
+        EXPECT_EQ(e.intersects(at.second), c.area.width() < kExtraction.width() + kGap + kLeast)
+            << text(e) << " / " << text(at.second);
+        EXPECT_EQ(covered(at.second, placed(kExtractionControls, e.topLeft())), 0) << text(at.second);
         EXPECT_TRUE(c.area.contains(e)) << text(e);
         EXPECT_TRUE(c.area.contains(at.second)) << text(at.second);
     }
@@ -167,6 +210,12 @@ TEST(WindowPlacement, PairComingUpTheFirstMovesToMakeRoom)
 
 TEST(WindowPlacement, ClearOfTheMainWindowWhereTheScreenHasRoom)
 {
+    // The main window's controls, relative to its frame: the tab bar at its
+    // top, and a row of buttons along its foot.
+    const auto controls = [](const QRect& main) {
+        return cv::Controls { QRect(main.x() + 260, main.y() + 30, 240, 60),
+            QRect(main.x() + 20, main.bottom() - 60, main.width() - 40, 40) };
+    };
     struct Case {
         const char* what;
         QRect area;
@@ -183,17 +232,17 @@ TEST(WindowPlacement, ClearOfTheMainWindowWhereTheScreenHasRoom)
         { "over it, room below it", QRect(0, 0, 1920, 1080), QRect(591, 27, 738, 370), QRect(600, 200, 744, 616),
             QRect(600, 405, 744, 616) },
         { "centred on 1920 x 1080: the room on its right", QRect(0, 0, 1920, 1080), QRect(591, 355, 738, 370),
-            QRect(1176, 200, 744, 616), QRect(1337, 355, 583, 700) },
-        { "1280 x 800, the Maintenance tab", QRect(0, 0, 1280, 800), QRect(271, 110, 738, 580),
-            QRect(904, 63, 376, 700), QRect(1017, 100, 263, 700) },
-        { "1024 x 768, the wizard", QRect(0, 0, 1024, 768), QRect(143, 199, 738, 370), QRect(904, 47, 120, 700),
-            QRect(889, 68, 135, 700) },
+            QRect(1176, 200, 744, 616), QRect(1337, 355, 583, 507) },
+        { "1280 x 800, the Maintenance tab: over its top right corner, clear of its controls",
+            QRect(0, 0, 1280, 800), QRect(271, 110, 738, 580), QRect(384, 0, 402, 387), QRect(878, 0, 402, 387) },
+        { "1024 x 768, the wizard: over its top left corner, clear of its controls", QRect(0, 0, 1024, 768),
+            QRect(143, 199, 738, 370), QRect(0, 0, 402, 387), QRect(0, 0, 402, 387) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect help = cv::clearOf(c.help, c.main, 744, kLeast, helpHeight, c.area, kGap);
+        const QRect help = cv::clearOf(c.help, c.main, controls(c.main), 744, kLeast, helpHeight, c.area, kGap);
         EXPECT_EQ(help, c.expect) << text(help);
-        EXPECT_FALSE(help.intersects(c.main)) << text(help);
+        EXPECT_EQ(covered(help, controls(c.main)), 0) << text(help);
         EXPECT_TRUE(c.area.contains(help)) << text(help);
     }
 }

@@ -6,11 +6,16 @@
 #include "mainwindow/ui/Window1.h"
 #include "platform/ui/ControlAnimator.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +23,8 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -71,16 +78,41 @@ HelpBrowser::HelpBrowser(extraction::HelpLoader* loader, QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // The page flows in the view's width: a word longer than a line breaks
+    // where it must, and pictures are drawn at most as wide as the text.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(m_loader, &extraction::HelpLoader::imageLoaded, this, [this](const QUrl& url, const QByteArray& data) {
         QImage image;
         if (!image.loadFromData(data) || image.width() > 4096 || image.height() > 4096)
             return;
         m_images.insert(url, image);
         // Lay the page out again so the picture takes its place.
-        const int scroll = verticalScrollBar()->value();
-        setHtml(m_html);
-        verticalScrollBar()->setValue(scroll);
+        relayOut();
     });
+}
+
+int HelpBrowser::pictureRoom() const
+{
+    // The view's width less its frame, a vertical scroll bar (the page may
+    // need one once laid out) and the page's margins.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int margins = 2 * qCeil(document()->documentMargin());
+    return std::max(1, width() - 2 * frameWidth() - bar - margins);
+}
+
+void HelpBrowser::relayOut()
+{
+    const int scroll = verticalScrollBar()->value();
+    m_laidOutRoom = pictureRoom();
+    setHtml(m_html);
+    verticalScrollBar()->setValue(scroll);
+}
+
+void HelpBrowser::resizeEvent(QResizeEvent* event)
+{
+    QTextBrowser::resizeEvent(event);
+    if (!m_images.isEmpty() && pictureRoom() != m_laidOutRoom)
+        relayOut();
 }
 
 void HelpBrowser::showPage(const QUrl& url, const QByteArray& html)
@@ -89,6 +121,7 @@ void HelpBrowser::showPage(const QUrl& url, const QByteArray& html)
     m_html = QString::fromUtf8(html);
     m_images.clear();
     m_requested.clear();
+    m_laidOutRoom = pictureRoom();
     setHtml(m_html);
 }
 
@@ -99,8 +132,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource || m_page.isEmpty())
         return {};
     const QUrl url = m_page.resolved(name);
-    if (const auto it = m_images.constFind(url); it != m_images.constEnd())
-        return *it;
+    if (const auto it = m_images.constFind(url); it != m_images.constEnd()) {
+        const int room = pictureRoom();
+        if (it->width() <= room)
+            return *it;
+        return it->scaledToWidth(room, Qt::SmoothTransformation);
+    }
     if (!m_requested.contains(url)) {
         m_requested.insert(url);
         m_loader->loadImage(url, m_page);
@@ -200,7 +237,11 @@ void instrWin::createControls()
     stage->setObjectName(QStringLiteral("stage"));
     stage->setFrameShape(QFrame::NoFrame);
     stage->setWidgetResizable(false);
-    stage->setFocusPolicy(Qt::NoFocus); // it draws no focus: scrolled by its bars
+    // The pictures are drawn to fit the stage (see layOut): it never scrolls.
+    stage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stage->setFocusPolicy(Qt::NoFocus);
     stage->viewport()->setAutoFillBackground(false);
     auto* stageContent = new QWidget;
     stageContent->setAutoFillBackground(false);
@@ -211,6 +252,7 @@ void instrWin::createControls()
     view1 = new QLabel(stageContent);
     view1->setObjectName(QStringLiteral("view1"));
     view1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view1->setScaledContents(true);
     view1->setGeometry(741, 0, 742, 495);
     stepRect1 = filledRect(view1, QColor(32, 100, 174));
     stepRect1->setGeometry(70, 2, 41, 39);
@@ -220,6 +262,7 @@ void instrWin::createControls()
     view0 = new QLabel(stageContent);
     view0->setObjectName(QStringLiteral("view0"));
     view0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view0->setScaledContents(true);
     view0->setGeometry(0, 0, 742, 495);
     stepRect = filledRect(view0, QColor(32, 100, 174));
     stepRect->setGeometry(68, 3, 41, 39);
@@ -406,10 +449,10 @@ int instrWin::headerHeight(int width) const
     return std::max(47, Label1->heightForWidth(width - 1) + 8);
 }
 
-bool instrWin::buttonsStacked(int width) const
+int instrWin::pictureHeight(int width)
 {
-    // Previous and Next side by side need 190 pixels from the right edge.
-    return width < 200;
+    constexpr int pictureWidth = 742, pictureHeight = 495;
+    return width >= pictureWidth ? pictureHeight : (pictureHeight * width + pictureWidth / 2) / pictureWidth;
 }
 
 QSize instrWin::sizeForWidth(int width) const
@@ -417,17 +460,48 @@ QSize instrWin::sizeForWidth(int width) const
     width = std::max(std::min(width, m_designWidth), std::min(kLeastWidth, m_designWidth));
     if (width >= m_designWidth)
         return { m_designWidth, kHeight };
-    // Header, a picture with the scroll bar below it, the bottom bar.
-    const int scrollBar = stage->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stage);
-    return { width, headerHeight(width) + 495 + scrollBar + 50 + (buttonsStacked(width) ? 28 : 0) };
+    // Header, a picture at the window's width, the bottom bar.
+    return { width, headerHeight(width) + pictureHeight(width) + 50 };
+}
+
+void instrWin::scalePictures(double scale)
+{
+    m_pictureScale = scale;
+    const auto scaled = [scale](const QRect& r) {
+        return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+            qRound(r.height() * scale));
+    };
+    // The badges over the pictures' step numbers, as designed at full size;
+    // smaller, the number fills its badge's height, at the designed indent.
+    const struct {
+        QFrame* box;
+        QLabel* number;
+        QRect boxDesign, numberDesign;
+    } badges[] = {
+        { stepRect, stepLbl1, QRect(68, 3, 41, 39), QRect(4, 5, 19, 29) },
+        { stepRect1, stepLbl2, QRect(70, 2, 41, 39), QRect(3, 6, 19, 29) },
+    };
+    for (const auto& b : badges) {
+        b.box->setGeometry(scaled(b.boxDesign));
+        QFont f = b.number->font();
+        f.setPixelSize(std::max(1, qRound(28 * scale)));
+        b.number->setFont(f);
+        if (scale >= 1.0) {
+            b.number->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            b.number->setGeometry(b.numberDesign);
+        } else {
+            const int indent = qRound(b.numberDesign.x() * scale);
+            b.number->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            b.number->setGeometry(indent, 0, b.box->width() - indent, b.box->height());
+        }
+    }
 }
 
 void instrWin::layOut()
 {
     const int w = width(), h = height();
-    const bool narrow = w < m_designWidth;
     const int header = headerHeight(w);
-    const int barTop = h - 50 - (narrow && buttonsStacked(w) ? 28 : 0);
+    const int barTop = h - 50;
     const int grow = w - kWidth;
     for (const Anchored& a : std::as_const(m_anchored)) {
         QRect r = a.design;
@@ -440,24 +514,29 @@ void instrWin::layOut()
     Label1->setGeometry(0, 0, w - 1, header);
     Rectangle2->setGeometry(0, header - 1, w, 1);
     bgRect->setGeometry(-2, barTop, w + 4, h + 1 - barTop);
-    if (narrow && buttonsStacked(w)) {
-        // Previous above Next, both at Next's designed distance from the
-        // right edge.
-        const QPoint next(w - 98 + 2, h - 35 - barTop);
-        nextBtn->move(next);
-        prevBtn->move(next - QPoint(0, 28));
-    }
 
-    // The stage between header and bottom bar; its content is as wide as
-    // the window, and never narrower than a step picture.
+    // The stage between header and bottom bar; a step picture is drawn as
+    // large as the stage holds it whole, never larger than designed, in the
+    // middle.
     stage->setGeometry(0, header, w, barTop - header);
-    const int contentWidth = narrow ? m_designWidth : w;
-    stage->widget()->resize(contentWidth, 495);
+    const QSize room = stage->maximumViewportSize();
+    const double scale = std::min({ 1.0, room.width() / 742.0, room.height() / 495.0 });
+    const QSize picture(std::max(1, int(742 * scale)), std::max(1, int(495 * scale)));
+    stage->widget()->resize(picture);
     for (QLabel* view : { view0, view1 })
-        view->setGeometry(view->x(), 0, contentWidth, 495);
-    // The next picture waits at the right edge.
-    if (canvOn == 0 && view1->x() > 0)
-        view1->move(contentWidth - 1, 0);
+        view->setGeometry(view->x(), 0, picture.width(), picture.height());
+    if (scale != m_pictureScale)
+        scalePictures(scale);
+    // Unless they are sliding: the picture on show at the left edge, the
+    // other waiting beyond the edge it left by.
+    if (!Animator1 || !Animator1->isRunning()) {
+        (canvOn == 0 ? view0 : view1)->move(0, 0);
+        QLabel* waiting = canvOn == 0 ? view1 : view0;
+        if (waiting->x() > 0)
+            waiting->move(picture.width() - 1, 0);
+        else if (waiting->x() < 0)
+            waiting->move(-picture.width(), 0);
+    }
 
     // The help view either covers the window below the header (what lies
     // under it is hidden, so the keyboard never reaches it) or waits beyond
@@ -479,6 +558,7 @@ void instrWin::showBeside(QWidget* other)
 {
     keepAboveOwner(other);
     m_besideOwner = other != nullptr;
+    watchPanels(other, true);
     // The owner's place is known once it shows (a dialog is centred on its
     // parent then): the help window comes up with it, beside it.
     if (other && !other->isVisible())
@@ -490,12 +570,6 @@ void instrWin::showBeside(QWidget* other)
 
 namespace {
 
-QRect availableArea(const QWidget* w)
-{
-    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 // The frame as the window system will draw it: before a window is first
 // shown its frame is not known, so it counts as the window itself.
 QRect frameOf(const QWidget* w)
@@ -503,10 +577,58 @@ QRect frameOf(const QWidget* w)
     return w->isVisible() ? w->frameGeometry() : QRect(w->pos(), w->size());
 }
 
+// The available area of the screen the window lies on: the one under its
+// frame's middle (a window's own screen may follow a move late), else its
+// own, else the primary screen.
+QRect availableArea(const QWidget* w)
+{
+    QScreen* screen = w ? QGuiApplication::screenAt(frameOf(w).center()) : nullptr;
+    if (!screen && w)
+        screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 // What the frame adds to the window's size.
 QSize frameExtra(const QWidget* w)
 {
     return frameOf(w).size() - w->size();
+}
+
+// The controls of `window` that show (buttons, fields, menus, sliders,
+// dials, check boxes), relative to its frame's top-left: where another
+// window is not to lie. Each is cut to what shows of it within its parents.
+Controls controlsOf(const QWidget* window)
+{
+    Controls out;
+    const QPoint inFrame = window->isVisible() ? window->geometry().topLeft() - window->frameGeometry().topLeft()
+                                               : QPoint();
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w)
+            && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w)
+            && !qobject_cast<const QAbstractSpinBox*>(w))
+            continue;
+        QRect shown(w->mapTo(window, QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            shown &= QRect(p->mapTo(window, QPoint()), p->size());
+        shown &= window->rect();
+        if (!shown.isEmpty())
+            out << shown.translated(inFrame);
+    }
+    return out;
+}
+
+// The controls of `window` in screen coordinates.
+Controls controlsOnScreen(const QWidget* window)
+{
+    Controls out = controlsOf(window);
+    const QPoint at = frameOf(window).topLeft();
+    for (QRect& r : out)
+        r.translate(at);
+    return out;
 }
 
 } // namespace
@@ -540,8 +662,8 @@ void instrWin::placeBesideOwner()
         m_frameWatch->stop();
     }
     const int extra = m_placedFrame.width();
-    const PairFit at = placePair(ownerFrame, m_designWidth + extra, kLeastWidth + extra, frameHeightFor(m_placedFrame),
-        availableArea(owner), kGap);
+    const PairFit at = placePair(ownerFrame, controlsOf(owner), m_designWidth + extra, kLeastWidth + extra,
+        frameHeightFor(m_placedFrame), availableArea(owner), kGap);
     if (at.first != ownerFrame.topLeft())
         owner->move(at.first);
     setFrame(at.second, m_placedFrame);
@@ -571,8 +693,8 @@ void instrWin::placeAsideOfOwner()
     if (!m_besideOwner || !owner || !owner->isVisible())
         return;
     const QSize extra = frameExtra(this);
-    setFrame(besideFixed(frameOf(owner), m_designWidth + extra.width(), kLeastWidth + extra.width(),
-                 frameHeightFor(extra), availableArea(owner), kGap),
+    setFrame(besideFixed(frameOf(owner), controlsOnScreen(owner), m_designWidth + extra.width(),
+                 kLeastWidth + extra.width(), frameHeightFor(extra), availableArea(owner), kGap),
         extra);
 }
 
@@ -606,8 +728,8 @@ void instrWin::placeClearOfMainWindow(const QRect& frame, const QSize& extra)
         setFrame(QRect(keptOnScreen(frame, area), frame.size()), extra);
         return;
     }
-    setFrame(clearOf(frame, main->frameGeometry(), m_designWidth + extra.width(), kLeastWidth + extra.width(),
-                 frameHeightFor(extra), area, kGap),
+    setFrame(clearOf(frame, main->frameGeometry(), controlsOnScreen(main), m_designWidth + extra.width(),
+                 kLeastWidth + extra.width(), frameHeightFor(extra), area, kGap),
         extra);
 }
 
@@ -618,8 +740,10 @@ void instrWin::keepAboveOwner(QWidget* owner)
     // window moves to the main window and stays open.
     if (!owner || owner == m_owner)
         return;
-    if (m_owner)
+    if (m_owner) {
         m_owner->removeEventFilter(this);
+        watchPanels(m_owner, false);
+    }
     m_owner = owner;
     if (parentWidget() != owner) {
         const QRect frame = frameOf(this);
@@ -632,16 +756,46 @@ void instrWin::keepAboveOwner(QWidget* owner)
     owner->installEventFilter(this);
 }
 
+void instrWin::watchPanels(QWidget* owner, bool on)
+{
+    if (!owner)
+        return;
+    for (QObject* child : owner->children()) {
+        auto* panel = qobject_cast<QWidget*>(child);
+        if (!panel || panel->isWindow())
+            continue;
+        if (on)
+            panel->installEventFilter(this);
+        else
+            panel->removeEventFilter(this);
+    }
+}
+
 bool instrWin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_besideOwner && m_owner && watched->parent() == m_owner
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // A panel of the owner came or went (a popover, a question, a list
+        // beside the canvas): this window moves off its controls.
+        placeAsideOfOwnerSoon();
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == m_owner && m_besideOwner) {
         switch (event->type()) {
         case QEvent::Show:
-            placeBesideOwner();
-            if (!isVisible() && !m_noticeOnly) {
+            // Shown as the owner shows; placed once the owner has its place
+            // (the owner is not moved yet: a dialog centres itself over its
+            // parent when nothing moved it).
+            if (!isVisible() && !m_noticeOnly)
                 show();
+            break;
+        case QEvent::ShowToParent:
+            // Sent once the owner has shown, after a dialog has placed
+            // itself over its parent, where it comes up: the pair is placed
+            // from there, this window above the owner.
+            placeBesideOwner();
+            if (isVisible())
                 raise();
-            }
             placeBesideOwnerSoon();
             break;
         case QEvent::Move:
@@ -663,6 +817,7 @@ bool instrWin::eventFilter(QObject* watched, QEvent* event)
         QWidget* main = Window1::current();
         if (main != m_owner) {
             m_owner->removeEventFilter(this);
+            watchPanels(m_owner, false);
             const QRect frame = frameOf(this);
             const QSize extra = frameExtra(this);
             const bool wasVisible = isVisible();

@@ -31,13 +31,21 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The widest a picture of the page is drawn: the width of the text, so
+    // the page never scrolls sideways.
+    int pictureRoom() const;
+    // Lays the page out again, at the same place.
+    void relayOut();
+
     extraction::HelpLoader* m_loader;
     QUrl m_page;
     QString m_html;
     QHash<QUrl, QImage> m_images;
     QSet<QUrl> m_requested;
+    int m_laidOutRoom = 0;
 };
 
 // The courier set-up help beside the extraction window: picture steps that
@@ -69,20 +77,24 @@ public:
     // The width set for the content (742 or 1024).
     int designWidth() const { return m_designWidth; }
     // Where the screen has less room than the design width beside another
-    // window, the window is narrowed to that room, down to this width: its
-    // header wraps, the step pictures scroll in their view, the help page
-    // flows in its own, and the step buttons stay in sight (one above the
-    // other where a row is too narrow for both).
-    static constexpr int kLeastWidth = 110;
+    // window, the window is narrowed to that room, down to this width (or
+    // the design width, where that is less): its header wraps, the step
+    // pictures are drawn smaller to fit its width, and the help page flows
+    // in its own width. Where the screen has not even this much room, the
+    // window lies over the other window, covering as little of its controls
+    // as it can (see besideFixed).
+    static constexpr int kLeastWidth = 400;
     // The window's size at `width` (between kLeastWidth and the design
     // width): the designed size at the design width; narrower, tall enough
-    // for the wrapped header, a step picture whole with its scroll bar, and
-    // the bottom bar.
+    // for the wrapped header, a step picture at the width, and the bottom
+    // bar.
     QSize sizeForWidth(int width) const;
     // Shows the window beside `other`, on its screen and never over it where
-    // the screen has room (see placePair); when `other` is not on screen yet,
-    // the pair is placed as it shows. When `other` is then moved or resized,
-    // it keeps its place and this window moves aside (see besideFixed).
+    // the screen has room, else over as little of its controls as it can
+    // (see placePair); when `other` is not on screen yet, the pair is placed
+    // as it shows. When `other` is then moved or resized, or one of its
+    // panels shows or hides, it keeps its place and this window moves aside
+    // (see besideFixed).
     void showBeside(QWidget* other);
     // Space between the two windows' frames.
     static constexpr int kGap = 8;
@@ -139,7 +151,13 @@ private:
     // Places the controls for the window's size (see sizeForWidth).
     void layOut();
     int headerHeight(int width) const;
-    bool buttonsStacked(int width) const;
+    // The height of a step picture drawn at `width`: the designed height,
+    // scaled down with the width below the pictures' own width.
+    static int pictureHeight(int width);
+    // The step pictures and their badges drawn at `scale`.
+    void scalePictures(double scale);
+    // Watches the owner's panels (its child widgets) showing and hiding.
+    void watchPanels(QWidget* owner, bool on);
     void slide(bool forward);
     void keepAboveOwner(QWidget* owner);
     // The owner and this window placed as a pair: while they come up, the
@@ -173,6 +191,7 @@ private:
         bool left, right;
     };
     QList<Anchored> m_anchored;
+    double m_pictureScale = 1.0;
     extraction::HelpChoice m_choice;
     bool m_noticeOnly = false;
     QPointer<QWidget> m_owner;
