@@ -253,7 +253,7 @@ TEST(MainMod, ARuleThatDoesNotAllowTheShellIsToldOnce)
     sudo.restrictRule();
     struct Recording final : DialogService {
         QStringList messages;
-        void message(const QString& text, const QString&) override { messages << text; }
+        void message(const QString& text, const QString&, QWidget*) override { messages << text; }
         int ask(const Question& q) override { return q.cancelButton; }
     } dialogs;
     DialogService::install(&dialogs);
