@@ -8,6 +8,7 @@
 #include "platform/ModifierSource.h"
 #include "platform/ui/WindowAnimator.h"
 
+#include "FocusRings.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 
@@ -258,21 +259,6 @@ TEST_F(TabStops, FocusIsRingedPlainlyInTheWindowsBlue)
     QApplication::setStyle(new AppStyle);
     auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(base)); });
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const QRgb blue = qRgb(0x32, 0x7B, 0xBC);
-    // The ring: pixels in the window's blue that were not there without the
-    // focus, enclosing a box all round (at least its edge's worth of them,
-    // the corners aside, where the window's own blue may show through).
-    const auto ring = [blue](const QImage& with, const QImage& without) {
-        QRect box;
-        int count = 0;
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                if (with.pixel(x, y) == blue && without.pixel(x, y) != blue) {
-                    box |= QRect(x, y, 1, 1);
-                    ++count;
-                }
-        return box.width() >= 10 && box.height() >= 10 && count >= 2 * (box.width() + box.height()) - 8;
-    };
     struct Case {
         const char* name;
         int tab;
@@ -304,7 +290,7 @@ TEST_F(TabStops, FocusIsRingedPlainlyInTheWindowsBlue)
         EXPECT_TRUE(QTest::qWaitFor([&] {
             const QPixmap shown
                 = window.screen()->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height());
-            return ring(shown.toImage(), without);
+            return cv::test::ringAdded(shown.toImage(), without);
         }));
     }
 }
