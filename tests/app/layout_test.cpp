@@ -41,6 +41,7 @@
 #include "extraction/canvas/ui/SelectControl.h"
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
+#include "WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -497,28 +498,7 @@ void show(QWidget* window)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
-// Waits for the window manager's moves: until the windows' frames have
-// stayed as they are for a while.
-void settle(const QList<QPointer<QWidget>>& windows)
-{
-    const auto frames = [&] {
-        QList<QRect> out;
-        for (const QPointer<QWidget>& w : windows)
-            out << (w ? w->frameGeometry() : QRect());
-        return out;
-    };
-    QList<QRect> last = frames();
-    QElapsedTimer still, total;
-    still.start();
-    total.start();
-    while (still.elapsed() < 400 && total.elapsed() < 10000) {
-        QTest::qWait(20);
-        if (const QList<QRect> now = frames(); now != last) {
-            last = now;
-            still.restart();
-        }
-    }
-}
+using cv::test::settle;
 
 // The main window on the desktop, with its menus, every page built.
 struct MainWindowOnDesktop : ::testing::Test {
@@ -603,20 +583,8 @@ QStringList coveredControls(const QWidget* help, const QWidget* window)
 {
     QStringList out;
     const QRect h = help->frameGeometry();
-    for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisible())
-            continue;
-        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w)
-            && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w)
-            && !qobject_cast<const QAbstractSpinBox*>(w))
-            continue;
-        // What shows of it: within its parents and its window.
-        QRect r(w->mapToGlobal(QPoint()), w->size());
-        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-            r &= QRect(p->mapToGlobal(QPoint()), p->size());
-        if (r.intersects(h))
-            out << QStringLiteral("the help %1 covers %2 %3").arg(rectText(h), nameOf(w), rectText(r));
-    }
+    for (const cv::test::ShownControl& c : cv::test::controlsUnder(h, window))
+        out << QStringLiteral("the help %1 covers %2 %3").arg(rectText(h), nameOf(c.control), rectText(c.shown));
     return out;
 }
 

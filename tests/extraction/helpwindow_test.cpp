@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "TempRoot.h"
 #include "WindowFixtures.h"
+#include "WindowGeometry.h"
 
 #include "app/PictureTable.h"
 #include "app/Web.h"
@@ -430,28 +431,7 @@ QString rectText(const QRect& r)
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Waits for the window manager's moves: until the windows' frames have
-// stayed as they are for a while.
-void settle(const QList<QPointer<QWidget>>& windows)
-{
-    const auto frames = [&] {
-        QList<QRect> out;
-        for (const QPointer<QWidget>& w : windows)
-            out << (w ? w->frameGeometry() : QRect());
-        return out;
-    };
-    QList<QRect> last = frames();
-    QElapsedTimer still, total;
-    still.start();
-    total.start();
-    while (still.elapsed() < 400 && total.elapsed() < 10000) {
-        QTest::qWait(20);
-        if (const QList<QRect> now = frames(); now != last) {
-            last = now;
-            still.restart();
-        }
-    }
-}
+using cv::test::settle;
 
 // What keeps the help from reading whole: narrower than it may be, its
 // title bar's text cut, its header cut, anything of it behind a sideways
@@ -541,22 +521,11 @@ QStringList coveredControls(const instrWin* help, const QWidget* window, const Q
 {
     QStringList faults;
     const QRect h = help->frameGeometry();
-    for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisible())
-            continue;
-        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w)
-            && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w)
-            && !qobject_cast<const QAbstractSpinBox*>(w))
-            continue;
-        // What shows of it: within its parents and its window.
-        QRect r(w->mapToGlobal(QPoint()), w->size());
-        for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-            r &= QRect(p->mapToGlobal(QPoint()), p->size());
-        if (r.intersects(h))
-            faults << QStringLiteral("the help %1 covers %2's %3 %4")
-                          .arg(rectText(h), name, w->objectName().isEmpty() ? w->metaObject()->className()
-                                                                            : w->objectName(),
-                              rectText(r));
+    for (const cv::test::ShownControl& c : cv::test::controlsUnder(h, window)) {
+        const QWidget* w = c.control;
+        faults << QStringLiteral("the help %1 covers %2's %3 %4")
+                      .arg(rectText(h), name, w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName(),
+                          rectText(c.shown));
     }
     return faults;
 }
